@@ -1,0 +1,25 @@
+#pragma once
+// Windows-1251, the single-byte code page of every text the program reads, shows and compares.
+// Byte 98 (hex) has no character and decodes to U+FFFD; characters outside the code page
+// encode to "?".
+
+#include <string>
+#include <string_view>
+
+namespace geotest {
+
+// The character of one byte; 0xFFFD for the unassigned byte 0x98.
+char32_t Cp1251ToUnicode(unsigned char byte);
+
+// The byte of one character, or '?' when the code page has none.
+char Cp1251FromUnicode(char32_t ch);
+
+std::string Cp1251ToUtf8(std::string_view text);
+
+// Malformed UTF-8 sequences become "?" as well.
+std::string Utf8ToCp1251(std::string_view text);
+
+// Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates).
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace geotest

@@ -1,0 +1,269 @@
+#include "platform/HostFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/Cp1251.h"
+
+namespace geotest {
+namespace {
+
+// Letter case folding for name matching: ASCII, and the Cyrillic capitals U+0400..U+042F.
+char32_t FoldCase(char32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') return cp + ('a' - 'A');
+    if (cp >= 0x0410 && cp <= 0x042F) return cp + 0x20;
+    if (cp >= 0x0400 && cp <= 0x040F) return cp + 0x50;
+    return cp;
+}
+
+// Decodes UTF-8 into folded code points; bytes that are not UTF-8 stand for themselves
+// (offset past the Unicode range so they never equal a real character).
+std::u32string FoldedName(std::string_view name) {
+    std::u32string out;
+    out.reserve(name.size());
+    std::size_t pos = 0;
+    while (pos < name.size()) {
+        const auto b0 = static_cast<unsigned char>(name[pos]);
+        std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+        if (len > 1 && pos + len <= name.size()) {
+            char32_t cp = b0 & (0x7F >> len);
+            bool ok = true;
+            for (std::size_t i = 1; i < len; ++i) {
+                const auto b = static_cast<unsigned char>(name[pos + i]);
+                ok = ok && (b & 0xC0) == 0x80;
+                cp = (cp << 6) | (b & 0x3F);
+            }
+            if (ok) {
+                out += FoldCase(cp);
+                pos += len;
+                continue;
+            }
+        }
+        out += len == 1 ? FoldCase(b0) : char32_t{0x110000} + b0;
+        ++pos;
+    }
+    return out;
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+std::string JoinPath(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out.empty() || out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+}  // namespace
+
+FileErrorKind ErrorKindOfErrno(int err) {
+    switch (err) {
+        case ENOENT: return FileErrorKind::NotFound;
+        case ENOTDIR: return FileErrorKind::PathNotFound;
+        case EMFILE:
+        case ENFILE: return FileErrorKind::TooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return FileErrorKind::AccessDenied;
+        default: return FileErrorKind::Other;
+    }
+}
+
+namespace {
+
+// Finds the entry of dir whose name equals name without regard to case; the first such
+// entry in byte order. Returns an empty string when there is none.
+std::string FindFolded(const std::string& dir, std::string_view name, int& err) {
+    err = 0;
+    DIR* handle = ::opendir(dir.c_str());
+    if (handle == nullptr) {
+        err = errno;
+        return {};
+    }
+    const std::u32string wanted = FoldedName(name);
+    std::string best;
+    while (const dirent* entry = ::readdir(handle)) {
+        const std::string_view candidate(entry->d_name);
+        if (candidate == "." || candidate == "..") continue;
+        if (FoldedName(candidate) != wanted) continue;
+        if (best.empty() || candidate < best) best = candidate;
+    }
+    ::closedir(handle);
+    return best;
+}
+
+}  // namespace
+
+ResolvedPath ResolveFormedPath(std::string_view formedPath) {
+    ResolvedPath result;
+    std::string path = CurrentDirectory();
+
+    std::vector<std::string> components;
+    std::size_t start = 0;
+    while (start <= formedPath.size()) {
+        const std::size_t end = std::min(formedPath.find('\\', start), formedPath.size());
+        if (end > start) components.push_back(Cp1251ToUtf8(formedPath.substr(start, end - start)));
+        start = end + 1;
+    }
+
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const bool last = i + 1 == components.size();
+        const std::string& name = components[i];
+        const std::string exact = JoinPath(path, name);
+        struct stat st {};
+        if (::lstat(exact.c_str(), &st) == 0) {
+            path = exact;
+            continue;
+        }
+        const int exactErr = errno;
+        if (result.HostErrno != 0 || exactErr != ENOENT) {
+            // Once something is missing, or the host refuses the lookup, spell the rest as formed.
+            if (result.HostErrno == 0) {
+                result.HostErrno = exactErr;
+                result.ErrorKind = exactErr == ENOENT && !last ? FileErrorKind::PathNotFound
+                                                               : ErrorKindOfErrno(exactErr);
+            }
+            path = exact;
+            continue;
+        }
+        int dirErr = 0;
+        const std::string found = FindFolded(path, name, dirErr);
+        if (!found.empty()) {
+            path = JoinPath(path, found);
+            continue;
+        }
+        result.HostErrno = ENOENT;
+        result.ErrorKind = last ? FileErrorKind::NotFound : FileErrorKind::PathNotFound;
+        if (dirErr == EACCES) {
+            result.HostErrno = EACCES;
+            result.ErrorKind = FileErrorKind::AccessDenied;
+        }
+        path = exact;
+    }
+    result.HostPath = path;
+    return result;
+}
+
+std::string InOutErrorMessage(const FileError& error) {
+    switch (error.Kind) {
+        case FileErrorKind::NotFound: return "File not found";
+        case FileErrorKind::PathNotFound: return "Invalid filename";
+        case FileErrorKind::TooManyOpenFiles: return "Too many open files";
+        case FileErrorKind::AccessDenied: return "File access denied";
+        case FileErrorKind::Other: break;
+    }
+    return ReadErrorMessage(error.HostErrno);
+}
+
+std::string ReadErrorMessage(int hostErrno) {
+    return "I/O error " + std::to_string(hostErrno);
+}
+
+std::string HostErrorText(int hostErrno) {
+    char buffer[512];
+    // GNU strerror_r returns the text, which may or may not live in buffer.
+    const char* text = ::strerror_r(hostErrno, buffer, sizeof buffer);
+    std::string out = Utf8ToCp1251(text);
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t' || out.back() == '\r' ||
+                            out.back() == '\n' || out.back() == '.')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+std::string CannotOpenMessage(const FileError& error) {
+    return "Cannot open file \"" + Utf8ToCp1251(error.HostPath) + "\". " +
+           HostErrorText(error.HostErrno);
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), hostPath_(std::move(other.hostPath_)) {}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        hostPath_ = std::move(other.hostPath_);
+    }
+    return *this;
+}
+
+ReadOnlyFile::~ReadOnlyFile() { Close(); }
+
+void ReadOnlyFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool ReadOnlyFile::OpenFormed(std::string_view formedPath, FileError& error) {
+    const ResolvedPath resolved = ResolveFormedPath(formedPath);
+    if (resolved.HostErrno != 0) {
+        Close();
+        error = FileError{resolved.ErrorKind, resolved.HostErrno, resolved.HostPath};
+        return false;
+    }
+    return OpenHost(resolved.HostPath, error);
+}
+
+bool ReadOnlyFile::OpenHost(const std::string& hostPath, FileError& error) {
+    Close();
+    const auto fail = [&](int err, FileErrorKind kind) {
+        error = FileError{kind, err, hostPath};
+        return false;
+    };
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0) return fail(errno, ErrorKindOfErrno(errno));
+    // Checked before opening: opening a FIFO or a device can block or have effects.
+    if (!S_ISREG(st.st_mode)) return fail(EACCES, FileErrorKind::AccessDenied);
+
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(errno, ErrorKindOfErrno(errno));
+    // The entry may have been replaced between the check and the open.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(EACCES, FileErrorKind::AccessDenied);
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    hostPath_ = hostPath;
+    return true;
+}
+
+std::ptrdiff_t ReadOnlyFile::Read(void* buffer, std::size_t size, int& hostErrno) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0) return n;
+        if (errno == EINTR) continue;
+        hostErrno = errno;
+        return -1;
+    }
+}
+
+std::ptrdiff_t ReadOnlyFile::ReadAt(void* buffer, std::size_t size, std::uint64_t offset,
+                                    int& hostErrno) {
+    for (;;) {
+        const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+        if (n >= 0) return n;
+        if (errno == EINTR) continue;
+        hostErrno = errno;
+        return -1;
+    }
+}
+
+}  // namespace geotest

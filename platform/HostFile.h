@@ -1,0 +1,96 @@
+#pragma once
+// Files as the program names them: a relative path formed with "\" between components
+// ("Answer\Answer 3.txt"), resolved against the current working directory.
+//
+// Each component is matched exactly first, else without regard to letter case (ASCII and
+// Cyrillic letters of UTF-8 names). When several entries of a folder match only without
+// regard to case, the first of them in byte order of the host names is taken, so the choice
+// never depends on the order the folder lists them in.
+//
+// Only regular files are opened. A folder, FIFO, device or socket in a file's place is
+// refused as access denied, without being opened in a way that could block.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace geotest {
+
+enum class FileErrorKind {
+    NotFound,          // the file is missing from an existing folder
+    PathNotFound,      // a folder on the way is missing (or is not a folder)
+    TooManyOpenFiles,  // the process or the system is out of file handles
+    AccessDenied,      // refused by the host, or not a regular file
+    Other,             // anything else; HostErrno tells what
+};
+
+struct FileError {
+    FileErrorKind Kind = FileErrorKind::Other;
+    int HostErrno = 0;     // the host's error number behind the failure
+    std::string HostPath;  // absolute host path (UTF-8) of the file asked for
+};
+
+// How the host's error number of a failed open or lookup is classed.
+FileErrorKind ErrorKindOfErrno(int hostErrno);
+
+// The runtime library's message for a failed open: "File not found", "Invalid filename",
+// "Too many open files", "File access denied" or "I/O error N".
+std::string InOutErrorMessage(const FileError& error);
+
+// The runtime library's message for a failed read: "I/O error N".
+std::string ReadErrorMessage(int hostErrno);
+
+// The host's own text for an error number, in Windows-1251, without trailing blanks,
+// line breaks and full stops.
+std::string HostErrorText(int hostErrno);
+
+// The class library's message for a file it cannot open:
+// Cannot open file "<absolute path>". <host's error text>
+std::string CannotOpenMessage(const FileError& error);
+
+// Where a formed path leads. HostPath is absolute, in UTF-8; components that exist are
+// spelled as on disk, the rest as the path formed them. Error is 0 when every component
+// was found.
+struct ResolvedPath {
+    std::string HostPath;
+    FileErrorKind ErrorKind = FileErrorKind::Other;
+    int HostErrno = 0;
+};
+ResolvedPath ResolveFormedPath(std::string_view formedPath);
+
+// A regular file open for reading only; move-only, closed on destruction.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    ~ReadOnlyFile();
+
+    // Opens a formed path; returns false and fills error on failure.
+    bool OpenFormed(std::string_view formedPath, FileError& error);
+    // Opens a host path (UTF-8, absolute or relative to the working directory) as it is.
+    bool OpenHost(const std::string& hostPath, FileError& error);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& HostPath() const { return hostPath_; }
+    // The file's size when it was opened.
+    std::uint64_t Size() const { return size_; }
+
+    // Reads up to size bytes; returns the count, 0 at the end of the file, -1 on a failure
+    // with hostErrno set. Interrupted reads are retried.
+    std::ptrdiff_t Read(void* buffer, std::size_t size, int& hostErrno);
+    // Reads from an absolute offset without moving the file position.
+    std::ptrdiff_t ReadAt(void* buffer, std::size_t size, std::uint64_t offset, int& hostErrno);
+
+    void Close();
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::string hostPath_;
+};
+
+}  // namespace geotest

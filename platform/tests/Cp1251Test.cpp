@@ -1,0 +1,65 @@
+// Suite: Windows-1251 conversion, checked against the host's iconv.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+#include "platform/Cp1251.h"
+
+namespace geotest {
+namespace {
+
+// Converts with iconv; returns false when iconv refuses the input.
+bool Iconv(const char* to, const char* from, std::string in, std::string& out) {
+    iconv_t cd = ::iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    out.assign(in.size() * 4 + 8, '\0');
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t rc = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    ::iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1)) return false;
+    out.resize(out.size() - outLeft);
+    return true;
+}
+
+TEST(Cp1251, EveryByteDecodesAsIconvDoes) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        std::string expected;
+        if (!Iconv("UTF-8", "CP1251", byte, expected)) {
+            EXPECT_EQ(b, 0x98) << "iconv refuses byte " << b;
+            EXPECT_EQ(Cp1251ToUtf8(byte), "\xEF\xBF\xBD");  // U+FFFD
+            continue;
+        }
+        EXPECT_EQ(Cp1251ToUtf8(byte), expected) << "byte " << b;
+        EXPECT_EQ(Utf8ToCp1251(expected), byte) << "byte " << b;
+    }
+}
+
+TEST(Cp1251, LettersOfTheOptions) {
+    EXPECT_EQ(Utf8ToCp1251("АБВГДЕЖЗИЙК"), "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA");
+    EXPECT_EQ(Utf8ToCp1251("ёЁ№"), "\xB8\xA8\xB9");
+}
+
+TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+    EXPECT_EQ(Utf8ToCp1251("a\xE2\x82\xAC" "b"), "a\x88" "b");  // the euro sign is in it
+    EXPECT_EQ(Utf8ToCp1251("\xC3\xA9"), "?");                 // é is not
+    EXPECT_EQ(Utf8ToCp1251("\xF0\x9F\x8C\x8D"), "?");         // nor an emoji
+    EXPECT_EQ(Utf8ToCp1251("\xEF\xBF\xBD"), "?");             // U+FFFD has no byte
+    EXPECT_EQ(Utf8ToCp1251("x\xFFy\xC0"), "x?y?");            // malformed UTF-8
+}
+
+TEST(Cp1251, Utf8Validity) {
+    EXPECT_TRUE(IsValidUtf8("Мировое хозяйство"));
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_FALSE(IsValidUtf8("\xCC\xE8\xF0"));      // Windows-1251 "Мир"
+    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));          // overlong NUL
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xD0"));              // cut short
+}
+
+}  // namespace
+}  // namespace geotest

@@ -1,0 +1,17 @@
+#pragma once
+// Subcommands of geotest-cli. Each takes the arguments after its name and returns the
+// process's exit status.
+
+#include <string>
+#include <vector>
+
+namespace geotest::cli {
+
+using Args = std::vector<std::string>;
+
+int RunCommand(const Args& args);
+
+// The usage text of the whole tool.
+const char* Usage();
+
+}  // namespace geotest::cli

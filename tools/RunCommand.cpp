@@ -1,0 +1,137 @@
+// geotest-cli run: a whole test without windows, answers read from standard input.
+#include <unistd.h>
+
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "platform/Cp1251.h"
+#include "platform/ErrorReport.h"
+#include "platform/Failure.h"
+#include "tools/Cli.h"
+
+namespace geotest::cli {
+
+const char* Usage() {
+    return "Usage:\n"
+           "  geotest-cli run [--surname S] [--first-name F] [--patronymic P] [DIR]\n"
+           "      Takes the test in DIR (default: the current folder) without windows.\n"
+           "      Reads one line per question from standard input: the ticked options as the\n"
+           "      letters А Б В Г Д Е Ж З И К in any order, spaces ignored, an empty line for\n"
+           "      nothing ticked. Prints the results report after the fifteenth answer.\n"
+           "      Exit status: 0 done, 1 a data file failed, 2 bad arguments or answers.\n"
+           "  geotest-cli --help\n";
+}
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int UsageError(const std::string& message) {
+    std::cerr << "geotest-cli run: " << message << "\n\n" << Usage();
+    return kExitUsage;
+}
+
+// Parses one answer line (UTF-8) into ticks; on a bad character returns nothing and says why.
+std::optional<TOptionTicks> ParseAnswerLine(std::string line, std::string& why) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a line from a Windows pipe
+    if (!IsValidUtf8(line)) {
+        why = "the line is not UTF-8 text";
+        return std::nullopt;
+    }
+    TOptionTicks ticks{};
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        // One UTF-8 character at a time.
+        std::size_t len = 1;
+        const auto lead = static_cast<unsigned char>(line[pos]);
+        if (lead >= 0xF0) len = 4;
+        else if (lead >= 0xE0) len = 3;
+        else if (lead >= 0xC0) len = 2;
+        const std::string ch = line.substr(pos, len);
+        pos += len;
+        if (ch == " ") continue;
+        const std::string byte = Utf8ToCp1251(ch);
+        bool found = false;
+        for (int k = 0; k < OptionCount && !found; ++k) {
+            if (byte == OptionLetters[k]) ticks[k] = found = true;
+        }
+        if (!found) {
+            why = "\"" + ch + "\" is not an option letter (А Б В Г Д Е Ж З И К, capitals)";
+            return std::nullopt;
+        }
+    }
+    return ticks;
+}
+
+}  // namespace
+
+int RunCommand(const Args& args) {
+    std::string names[3];
+    std::optional<std::string> dir;
+    const char* const options[3] = {"--surname", "--first-name", "--patronymic"};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage();
+            return 0;
+        }
+        bool matched = false;
+        for (int o = 0; o < 3 && !matched; ++o) {
+            const std::string option = options[o];
+            if (arg == option) {
+                if (i + 1 >= args.size()) return UsageError(option + " needs a value");
+                names[o] = args[++i];
+                matched = true;
+            } else if (arg.rfind(option + "=", 0) == 0) {
+                names[o] = arg.substr(option.size() + 1);
+                matched = true;
+            }
+        }
+        if (matched) continue;
+        if (arg.size() > 1 && arg[0] == '-') return UsageError("unknown option \"" + arg + "\"");
+        if (dir) return UsageError("only one data set folder can be given");
+        dir = arg;
+    }
+    if (dir && ::chdir(dir->c_str()) != 0) {
+        return UsageError("cannot enter the folder \"" + *dir + "\": " + std::strerror(errno));
+    }
+
+    TTestRun run;
+    BeginTest(run);
+    SetParticipant(run, Utf8ToCp1251(names[0]), Utf8ToCp1251(names[1]), Utf8ToCp1251(names[2]));
+    // A person at a terminal is asked for each answer; a pipe gets no prompts.
+    const bool prompt = ::isatty(STDIN_FILENO) == 1;
+    try {
+        for (int n = 1; n <= QuestionCount; ++n) {
+            if (prompt) std::cerr << Cp1251ToUtf8(QuestionCaption(n)) << ", отмеченные буквы: " << std::flush;
+            std::string line;
+            if (!std::getline(std::cin, line)) {
+                std::cerr << "geotest-cli run: standard input ended after " << n - 1
+                          << " answer lines; " << QuestionCount << " are needed\n";
+                return kExitUsage;
+            }
+            std::string why;
+            const std::optional<TOptionTicks> ticks = ParseAnswerLine(line, why);
+            if (!ticks) {
+                std::cerr << "geotest-cli run: answer line " << n << ": " << why << "\n";
+                return kExitUsage;
+            }
+            const TAnswerOutcome outcome = SubmitAnswer(run, *ticks);
+            if (!outcome.Finished()) continue;
+            for (const std::string& reportLine : outcome.Report->Lines) {
+                std::cout << Cp1251ToUtf8(reportLine) << '\n';
+            }
+            if (outcome.Report->Comment) std::cout << Cp1251ToUtf8(*outcome.Report->Comment) << '\n';
+        }
+    } catch (const Failure& failure) {
+        std::cerr << Cp1251ToUtf8(ErrorReportText(failure.what())) << '\n';
+        return kExitFailure;
+    }
+    return 0;
+}
+
+}  // namespace geotest::cli

@@ -1,0 +1,130 @@
+// Suite: geotest-cli run, end to end on small data sets.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/tests/TempDir.h"
+#include "tools/tests/CliRunner.h"
+#include "platform/tests/NamedCase.h"
+
+namespace geotest {
+namespace {
+
+using testing::PrintTo;
+
+using testing::RunCli;
+using testing::TempDir;
+
+// Question n's key: option letters in Windows-1251, one a line.
+void WriteKeys(const TempDir& dir, const std::string& keyBytes = "\xC0\r\n\xC2\r\n") {
+    for (int n = 1; n <= 15; ++n) dir.Write("Answer/Answer " + std::to_string(n) + ".txt", keyBytes);
+}
+
+std::string Lines(const std::string& line, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += line + "\n";
+    return out;
+}
+
+TEST(RunCommand, WholeTestPrintsTheReportAndComment) {
+    TempDir dir;
+    WriteKeys(dir);
+    const auto result =
+        RunCli(dir.Path(), {"run", "--surname", "Иванов-Петров Младший", "--first-name", "Иван",
+                            "--patronymic=Ильич"},
+               Lines("А В", 12) + Lines("ВА Г", 2) + "\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "Иванов-Петров Младший Иван Ильич\n"
+              "Вы проходили тест по географии по теме \"Мировое хозяйство\"\n"
+              "Количество правильных ответов: 28\n"
+              "Количество ошибок: 2\n"
+              "Количество набранных баллов: 26\n"
+              "Это соответствует оценке: 4\n"
+              "Почти отлично. В школе вы не зря учились.\n");
+}
+
+TEST(RunCommand, DataSetFolderAsArgumentAndEmptyNames) {
+    TempDir dir;
+    WriteKeys(dir, "\xC0\n\xC1\n\xC2\n\xC3\n\xC4\n\xC5\n\xC6\n\xC7\n\xC8\n\xCA\n");
+    const auto result = RunCli("/", {"run", dir.Path().string()}, Lines("АБВГДЕЖЗИК", 15));
+    EXPECT_EQ(result.status, 0) << result.err;
+    // 150 points: grade 25 and no comment.
+    EXPECT_EQ(result.out,
+              "  \n"
+              "Вы проходили тест по географии по теме \"Мировое хозяйство\"\n"
+              "Количество правильных ответов: 150\n"
+              "Количество ошибок: 0\n"
+              "Количество набранных баллов: 150\n"
+              "Это соответствует оценке: 25\n");
+}
+
+TEST(RunCommand, KeyFailureOnQuestionFifteen) {
+    TempDir dir;
+    WriteKeys(dir);
+    std::filesystem::remove(dir.Path() / "Answer/Answer 15.txt");
+    const auto result = RunCli(dir.Path(), {"run"}, Lines("А", 15));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "File not found.\n");
+}
+
+TEST(RunCommand, MissingAnswerFolder) {
+    TempDir dir;
+    const auto result = RunCli(dir.Path(), {"run"}, Lines("", 15));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Invalid filename.\n");
+}
+
+struct BadInput {
+    const char* name;
+    std::string input;
+    const char* says;
+};
+
+class RunCommandInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(RunCommandInput, IsRefusedNamingTheLine) {
+    TempDir dir;
+    WriteKeys(dir);
+    const auto result = RunCli(dir.Path(), {"run"}, GetParam().input);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RunCommandInput,
+    ::testing::Values(BadInput{"latin_a", Lines("А", 3) + "A\n" + Lines("", 11), "answer line 4"},
+                      BadInput{"lower_case", "а\n" + Lines("", 14), "answer line 1"},
+                      BadInput{"digit", Lines("", 14) + "1\n", "answer line 15"},
+                      BadInput{"short_i", "Й\n" + Lines("", 14), "answer line 1"},
+                      BadInput{"not_utf8", "\xC0\n" + Lines("", 14), "answer line 1"},
+                      BadInput{"too_few_lines", Lines("А", 14), "ended after 14 answer lines"},
+                      BadInput{"no_input", "", "ended after 0 answer lines"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunCommand, LetterTwiceAndWindowsLineEndsAreFine) {
+    TempDir dir;
+    WriteKeys(dir);
+    const auto result = RunCli(dir.Path(), {"run"}, Lines("АА\r", 15));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Количество правильных ответов: 15\n"), std::string::npos);
+}
+
+TEST(RunCommand, HelpAndBadArguments) {
+    TempDir dir;
+    const auto help = RunCli(dir.Path(), {"run", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("geotest-cli run"), std::string::npos);
+    EXPECT_EQ(RunCli(dir.Path(), {"--help"}).status, 0);
+    EXPECT_EQ(RunCli(dir.Path(), {"run", "--surname"}).status, 2);
+    EXPECT_EQ(RunCli(dir.Path(), {"run", "--colour", "red"}).status, 2);
+    EXPECT_EQ(RunCli(dir.Path(), {"run", "/no/such/folder"}).status, 2);
+    EXPECT_EQ(RunCli(dir.Path(), {"dance"}).status, 2);
+}
+
+}  // namespace
+}  // namespace geotest
