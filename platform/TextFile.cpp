@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/Failure.h"
@@ -17,7 +18,10 @@ bool IsLineControl(char c) { return c == kLf || c == kCr || c == kCtrlZ; }
 
 }  // namespace
 
-TextFile::TextFile(ReadOnlyFile file) : file_(std::move(file)), buffer_(kBufferSize) {}
+// A small key needs no 64 KiB buffer: one byte more than the file lets the end be seen at once.
+TextFile::TextFile(ReadOnlyFile file)
+    : file_(std::move(file)),
+      buffer_(static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, file_.Size() + 1))) {}
 
 TextFile TextFile::Open(std::string_view formedPath) {
     ReadOnlyFile file;
