@@ -1,0 +1,344 @@
+#include "platform/forms/Forms.h"
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSocketNotifier>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <exception>
+#include <xcb/xcb.h>
+
+#include "platform/Bitmap.h"
+#include "platform/Cp1251.h"
+#include "platform/ErrorReport.h"
+#include "platform/Failure.h"
+#include "platform/QuestionText.h"
+
+namespace geotest::forms {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The frame the windows were designed with: 4 pixels each side and a 30-pixel caption.
+constexpr int kFrameWidth = 4;
+constexpr int kCaptionHeight = 30;
+
+int signalPipe[2] = {-1, -1};
+
+void OnSessionSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+// Replaces faces the host lacks with the nearest faces that have Cyrillic.
+void SubstituteFonts() {
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans", "Sans Serif"});
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans"});
+    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
+    QFont::insertSubstitutions("Mistral", {"Z003", "Steve Hand", "URW Chancery L"});
+}
+
+// Qt puts the application's name in a window's _NET_WM_NAME when its title is empty; an error
+// box's caption must stay empty.
+void ClearNetWmName(QWidget* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) return;
+    xcb_connection_t* connection = x11->connection();
+    const char name[] = "_NET_WM_NAME";
+    const auto cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (reply == nullptr) return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        reply->atom, XCB_ATOM_STRING, 8, 0, nullptr);
+    std::free(reply);
+    xcb_flush(connection);
+}
+
+}  // namespace
+
+// ---- Text and fonts ---------------------------------------------------------------------------
+
+QString ToQt(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
+std::string FromQt(const QString& text) { return Utf8ToCp1251(text.toStdString()); }
+
+QColor ColorOf(TColor color) {
+    switch (color) {
+        case TColor::clBtnFace: return QApplication::palette().color(QPalette::Button);
+        case TColor::clWindowText: return QApplication::palette().color(QPalette::WindowText);
+        case TColor::clPurple: return QColor(0x80, 0x00, 0x80);
+    }
+    return {};
+}
+
+QFont MakeFont(const TFont& font) {
+    QFont qfont(QString::fromStdString(font.Name));
+    qfont.setPixelSize(font.Height);
+    return qfont;
+}
+
+void ApplyFont(QWidget* widget, const TFont& font) {
+    widget->setFont(MakeFont(font));
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ColorOf(font.Color));
+    palette.setColor(QPalette::Text, ColorOf(font.Color));
+    widget->setPalette(palette);
+}
+
+void Place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(left, top, width, height);
+    control->show();
+}
+
+// ---- Application ------------------------------------------------------------------------------
+
+TApplication::TApplication(int& argc, char** argv) {
+    qt_ = std::make_unique<QApplication>(argc, argv);
+    // Closing the main window ends the program, hiding the others does not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    SubstituteFonts();
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    Application = nullptr;
+}
+
+void TApplication::Adopt(TForm* form) { forms_.emplace_back(form); }
+
+void TApplication::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        ShowException(failure.what());
+    }
+}
+
+void TApplication::ShowException(const std::string& message) {
+    const std::string shown = ErrorReportText(message);
+    if (reporter_) {
+        reporter_(shown);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, ToQt(Title), ToQt(shown), QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.winId();  // the native window exists from here on
+    if (Title.empty()) ClearNetWmName(&box);
+    box.exec();
+}
+
+void TApplication::Terminate() {
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+int TApplication::Run() {
+    // The session ending (SIGTERM, SIGHUP) ends the event loop like closing the main window.
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [] { QApplication::exit(0); });
+        struct sigaction action {};
+        action.sa_handler = OnSessionSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGHUP, &action, nullptr);
+    }
+    if (TForm* main = MainForm()) main->Show();
+    const int code = QApplication::exec();
+    return code;
+}
+
+// ---- Form -------------------------------------------------------------------------------------
+
+TForm::TForm() : QWidget(nullptr, Qt::Window) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    client_ = new QWidget;
+    scroll_->setWidget(client_);
+    layout->addWidget(scroll_);
+    SetBorderIcons({});
+}
+
+void TForm::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+std::string TForm::Caption() const { return FromQt(windowTitle()); }
+
+void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
+    const QSize clientSize(outerWidth - 2 * kFrameWidth, outerHeight - 2 * kFrameWidth - kCaptionHeight);
+    // The controls need the design size; below it the window scrolls.
+    client_->setMinimumSize(clientSize);
+    resize(clientSize);
+    move(left, top);
+}
+
+void TForm::SetBorderIcons(std::initializer_list<TBorderIcon> icons) {
+    bool systemMenu = false;
+    for (const TBorderIcon icon : icons) systemMenu = systemMenu || icon == TBorderIcon::biSystemMenu;
+    // Without a system menu the title bar shows no buttons at all.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+}
+
+void TForm::SetColor(TColor color) {
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, ColorOf(color));
+    client_->setPalette(palette);
+    client_->setAutoFillBackground(true);
+}
+
+void TForm::SetFont(const TFont& font) { ApplyFont(this, font); }
+
+void TForm::SetTabOrder(std::initializer_list<QWidget*> controls) {
+    tabOrder_.assign(controls.begin(), controls.end());
+    for (std::size_t i = 0; i + 1 < tabOrder_.size(); ++i) QWidget::setTabOrder(tabOrder_[i], tabOrder_[i + 1]);
+}
+
+void TForm::Show() {
+    show();
+    activateWindow();
+    if (!tabOrder_.empty()) tabOrder_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the event loop; any other window is only hidden.
+    if (Application != nullptr && Application->MainForm() == this) QApplication::exit(0);
+    event->accept();
+}
+
+// ---- Controls ---------------------------------------------------------------------------------
+
+TLabel::TLabel(TForm* owner, int left, int top, int width, int height, const std::string& caption)
+    : QLabel(owner->Client()) {
+    setTextFormat(Qt::PlainText);
+    Place(this, left, top, width, height);
+    SetCaption(caption);
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+    setText(ToQt(caption));
+    // A label sizes itself to its caption, from its top-left corner.
+    resize(sizeHint());
+}
+
+void TLabel::SetFont(const TFont& font) {
+    ApplyFont(this, font);
+    resize(sizeHint());
+}
+
+TEdit::TEdit(TForm* owner, int left, int top, int width, int height) : QLineEdit(owner->Client()) {
+    Place(this, left, top, width, height);
+}
+
+TButton::TButton(TForm* owner, int left, int top, int width, int height, const std::string& caption)
+    : QPushButton(ToQt(caption), owner->Client()) {
+    setAutoDefault(false);
+    setDefault(false);
+    Place(this, left, top, width, height);
+    QObject::connect(this, &QPushButton::clicked, [this] {
+        if (OnClick && Application != nullptr) Application->RunHandler(OnClick);
+    });
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+TCheckBox::TCheckBox(TForm* owner, int left, int top, int width, int height, const std::string& caption)
+    : QCheckBox(ToQt(caption), owner->Client()) {
+    Place(this, left, top, width, height);
+}
+
+TMemo::TMemo(TForm* owner, int left, int top, int width, int height, const std::string& text)
+    : QPlainTextEdit(owner->Client()) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    setPlainText(ToQt(text));
+    Place(this, left, top, width, height);
+}
+
+void TMemo::SetFont(const TFont& font) { ApplyFont(this, font); }
+
+std::vector<QString> TMemoLines::Get() const {
+    const QString text = memo_.toPlainText();
+    std::vector<QString> lines;
+    if (text.isEmpty()) return lines;
+    for (const QString& line : text.split(QChar('\n'))) lines.push_back(line);
+    return lines;
+}
+
+void TMemoLines::Set(const std::vector<QString>& lines) {
+    QStringList list(lines.begin(), lines.end());
+    memo_.setPlainText(list.join(QChar('\n')));
+}
+
+int TMemoLines::Count() const { return static_cast<int>(Get().size()); }
+std::string TMemoLines::operator[](int index) const { return FromQt(Get().at(static_cast<std::size_t>(index))); }
+
+void TMemoLines::LoadFromFile(const std::string& formedPath) {
+    const TextLines lines = LoadQuestionText(formedPath);
+    std::vector<QString> converted;
+    converted.reserve(lines.size());
+    for (const std::string& line : lines) converted.push_back(ToQt(line));
+    Set(converted);
+}
+
+void TMemoLines::Delete(int index) {
+    std::vector<QString> lines = Get();
+    if (index < 0 || index >= static_cast<int>(lines.size())) throw Failure("List index out of bounds (" + std::to_string(index) + ")");
+    lines.erase(lines.begin() + index);
+    Set(lines);
+}
+
+void TMemoLines::Add(const std::string& line) {
+    std::vector<QString> lines = Get();
+    lines.push_back(ToQt(line));
+    Set(lines);
+}
+
+TImage::TImage(TForm* owner, int left, int top, int width, int height) : QWidget(owner->Client()) {
+    Place(this, left, top, width, height);
+}
+
+void TImage::LoadFromFile(const std::string& formedPath) {
+    const TBitmap bitmap = LoadBitmapFile(formedPath, width(), height());
+    QImage image;
+    if (bitmap.Width > 0) {
+        image = QImage(bitmap.Width, bitmap.Height, QImage::Format_RGB32);
+        for (int y = 0; y < bitmap.Height; ++y) {
+            std::memcpy(image.scanLine(y), bitmap.Pixels.data() + static_cast<std::size_t>(y) * bitmap.Width,
+                        static_cast<std::size_t>(bitmap.Width) * 4);
+        }
+    }
+    picture_ = std::move(image);
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), picture_);
+}
+
+}  // namespace geotest::forms
