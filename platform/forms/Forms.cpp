@@ -30,7 +30,8 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// The frame the windows were designed with: 4 pixels each side and a 30-pixel caption.
+// The frame the windows were designed with: 4 pixels at the sides and bottom, and a caption
+// 30 pixels high from the top edge.
 constexpr int kFrameWidth = 4;
 constexpr int kCaptionHeight = 30;
 
@@ -179,7 +180,7 @@ void TForm::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption
 std::string TForm::Caption() const { return FromQt(windowTitle()); }
 
 void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
-    const QSize clientSize(outerWidth - 2 * kFrameWidth, outerHeight - 2 * kFrameWidth - kCaptionHeight);
+    const QSize clientSize(outerWidth - 2 * kFrameWidth, outerHeight - kFrameWidth - kCaptionHeight);
     // The controls need the design size; below it the window scrolls.
     client_->setMinimumSize(clientSize);
     resize(clientSize);

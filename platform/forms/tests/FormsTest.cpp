@@ -160,10 +160,9 @@ private slots:
     }
 
     void windowIsSizedFromItsOuterSizeAndScrollsWhenSmaller() {
-        // The offscreen platform draws a frame of its own, so the client size is checked on
-        // the client area the controls need.
+        QCOMPARE(form_->size(), QSize(360, 250));
         form_->resize(100, 100);
-        QVERIFY(form_->Client()->minimumSize() == QSize(360, 250));
+        QCOMPARE(form_->Client()->minimumSize(), QSize(360, 250));
         QCOMPARE(form_->Button2->geometry().topLeft(), QPoint(100, 40));
         QVERIFY(!(form_->windowFlags() & Qt::WindowSystemMenuHint));
     }
