@@ -140,6 +140,10 @@ void TApplication::ShowException(const std::string& message) {
 }
 
 void TApplication::Terminate() {
+    if (terminator_) {
+        terminator_();
+        return;
+    }
     std::fflush(nullptr);
     ::_exit(0);
 }

@@ -68,13 +68,16 @@ public:
     void ShowException(const std::string& message);
 
     // Ends the process at once with exit code 0, as an exit button does.
-    [[noreturn]] static void Terminate();
+    void Terminate();
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // Tests collect error reports instead of showing boxes.
+    // Tests collect error reports instead of showing boxes, see exits instead of exiting, and
+    // start again with no forms.
     using Reporter = std::function<void(const std::string& shownText)>;
     void SetErrorReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+    void SetTerminator(std::function<void()> terminator) { terminator_ = std::move(terminator); }
+    void DestroyForms() { forms_.clear(); }
 
 private:
     void Adopt(TForm* form);
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<QApplication> qt_;
     std::vector<std::unique_ptr<TForm>> forms_;
     Reporter reporter_;
+    std::function<void()> terminator_;
 };
 
 // The process's application object.

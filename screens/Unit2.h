@@ -1,0 +1,41 @@
+#pragma once
+// The question screen: the current question's text, picture and counter, ten option boxes,
+// the answer button and exit.
+
+#include <array>
+
+#include "platform/forms/Forms.h"
+
+namespace geotest::screens {
+
+class TForm2 : public forms::TForm {
+public:
+    TForm2();
+
+    forms::TImage* Image1;
+    forms::TLabel* Label1;
+    forms::TButton* Button1;
+    forms::TMemo* Memo1;
+    forms::TButton* Button2;
+    forms::TCheckBox* CheckBox1;
+    forms::TCheckBox* CheckBox2;
+    forms::TCheckBox* CheckBox3;
+    forms::TCheckBox* CheckBox4;
+    forms::TCheckBox* CheckBox5;
+    forms::TCheckBox* CheckBox6;
+    forms::TCheckBox* CheckBox7;
+    forms::TCheckBox* CheckBox8;
+    forms::TCheckBox* CheckBox9;
+    forms::TCheckBox* CheckBox10;
+
+    // CheckBox1..CheckBox10, option k at k - 1.
+    std::array<forms::TCheckBox*, 10> CheckBoxes() const;
+
+    void FormCreate() override;
+    void Button1Click();
+    void Button2Click();
+};
+
+extern TForm2* Form2;
+
+}  // namespace geotest::screens

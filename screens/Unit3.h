@@ -1,0 +1,26 @@
+#pragma once
+// The results screen: the report under a serious heading, the comment under a humorous one,
+// and exit.
+
+#include "engine/Engine.h"
+#include "platform/forms/Forms.h"
+
+namespace geotest::screens {
+
+class TForm3 : public forms::TForm {
+public:
+    TForm3();
+
+    forms::TLabel* Label1;
+    forms::TLabel* Label2;
+    forms::TMemo* Memo1;
+    forms::TButton* Button1;
+    forms::TMemo* Memo2;
+
+    void ShowResults(const TResultsReport& report);
+    void Button1Click();
+};
+
+extern TForm3* Form3;
+
+}  // namespace geotest::screens
