@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -229,7 +230,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 // ---- Controls ---------------------------------------------------------------------------------
 
 TLabel::TLabel(TForm* owner, int left, int top, int width, int height, const std::string& caption)
-    : QLabel(owner->Client()) {
+    : QLabel(owner->Client()), designWidth_(width) {
     setTextFormat(Qt::PlainText);
     Place(this, left, top, width, height);
     SetCaption(caption);
@@ -243,6 +244,12 @@ void TLabel::SetCaption(const std::string& caption) {
 
 void TLabel::SetFont(const TFont& font) {
     ApplyFont(this, font);
+    const bool replaced = QFontInfo(this->font()).family() != QString::fromStdString(font.Name);
+    // The stand-in for a narrow face (Mistral) can be far wider than the original.
+    for (TFont smaller = font; replaced && smaller.Height > 6 && sizeHint().width() > designWidth_ + 4;) {
+        --smaller.Height;
+        ApplyFont(this, smaller);
+    }
     resize(sizeHint());
 }
 

@@ -138,7 +138,11 @@ public:
     TLabel(TForm* owner, int left, int top, int width, int height, const std::string& caption);
     void SetCaption(const std::string& caption);
     std::string Caption() const { return FromQt(text()); }
+    // A face the host replaced is made smaller where it would run wider than the design.
     void SetFont(const TFont& font);
+
+private:
+    int designWidth_;
 };
 
 class TEdit : public QLineEdit {
