@@ -224,7 +224,8 @@ bool ReadOnlyFile::OpenFormed(std::string_view formedPath, FileError& error) {
 bool ReadOnlyFile::OpenHost(const std::string& hostPath, FileError& error) {
     Close();
     const auto fail = [&](int err, FileErrorKind kind) {
-        error = FileError{kind, err, hostPath};
+        // Messages name the file by its absolute path.
+        error = FileError{kind, err, hostPath.starts_with('/') ? hostPath : JoinPath(CurrentDirectory(), hostPath)};
         return false;
     };
     struct stat st {};

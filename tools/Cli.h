@@ -10,6 +10,8 @@ namespace geotest::cli {
 using Args = std::vector<std::string>;
 
 int RunCommand(const Args& args);
+int PictureCommand(const Args& args);
+int TextCommand(const Args& args);
 
 // The usage text of the whole tool.
 const char* Usage();

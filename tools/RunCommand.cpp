@@ -22,6 +22,11 @@ const char* Usage() {
            "      letters А Б В Г Д Е Ж З И К in any order, spaces ignored, an empty line for\n"
            "      nothing ticked. Prints the results report after the fifteenth answer.\n"
            "      Exit status: 0 done, 1 a data file failed, 2 bad arguments or answers.\n"
+           "  geotest-cli picture FILE OUT.ppm\n"
+           "      Decodes FILE as the picture area would and writes the whole picture as PPM.\n"
+           "  geotest-cli text FILE\n"
+           "      Prints the lines the question box would show for FILE, in UTF-8.\n"
+           "      Both exit with 1 and the error box's message when the file fails.\n"
            "  geotest-cli --help\n";
 }
 

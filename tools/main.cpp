@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     const std::string& command = args[0];
     const Args rest(args.begin() + 1, args.end());
     if (command == "run") return RunCommand(rest);
+    if (command == "picture") return PictureCommand(rest);
+    if (command == "text") return TextCommand(rest);
     std::cerr << "geotest-cli: unknown command \"" << command << "\"\n\n" << Usage();
     return 2;
 }

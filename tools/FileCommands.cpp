@@ -1,0 +1,66 @@
+// geotest-cli picture and text: one data file as the program would load it.
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/Cp1251.h"
+#include "platform/ErrorReport.h"
+#include "platform/Failure.h"
+#include "platform/QuestionText.h"
+#include "tools/Cli.h"
+
+namespace geotest::cli {
+namespace {
+
+int Fail(const Failure& failure) {
+    std::cerr << Cp1251ToUtf8(ErrorReportText(failure.what())) << '\n';
+    return 1;
+}
+
+}  // namespace
+
+int PictureCommand(const Args& args) {
+    if (args.size() != 2) {
+        std::cerr << "geotest-cli picture: needs FILE and OUT.ppm\n\n" << Usage();
+        return 2;
+    }
+    TBitmap bitmap;
+    try {
+        bitmap = LoadBitmapHostFile(args[0]);
+    } catch (const Failure& failure) {
+        return Fail(failure);
+    }
+    std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
+    out << "P6\n" << bitmap.Width << ' ' << bitmap.Height << "\n255\n";
+    std::string row(static_cast<std::size_t>(bitmap.Width) * 3, '\0');
+    for (int y = 0; y < bitmap.Height; ++y) {
+        for (int x = 0; x < bitmap.Width; ++x) {
+            const std::uint32_t p = bitmap.At(x, y);
+            row[3 * x] = static_cast<char>((p >> 16) & 0xFF);
+            row[3 * x + 1] = static_cast<char>((p >> 8) & 0xFF);
+            row[3 * x + 2] = static_cast<char>(p & 0xFF);
+        }
+        out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    if (!out) {
+        std::cerr << "geotest-cli picture: cannot write " << args[1] << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+int TextCommand(const Args& args) {
+    if (args.size() != 1) {
+        std::cerr << "geotest-cli text: needs FILE\n\n" << Usage();
+        return 2;
+    }
+    try {
+        for (const std::string& line : LoadQuestionTextHost(args[0])) std::cout << Cp1251ToUtf8(line) << '\n';
+    } catch (const Failure& failure) {
+        return Fail(failure);
+    }
+    return 0;
+}
+
+}  // namespace geotest::cli
