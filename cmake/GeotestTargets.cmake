@@ -6,6 +6,10 @@ function(geotest_settings target)
   if(GEOTEST_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(GEOTEST_BUILD_FUZZ)
+    # Coverage for libFuzzer in every target the fuzzers link.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   if(GEOTEST_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
