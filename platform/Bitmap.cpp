@@ -179,41 +179,56 @@ Header ReadHeader(ByteSource& source) {
 
 class PixelDecoder {
 public:
-    PixelDecoder(const Header& h) : h_(h) {}
-
-    std::uint32_t Indexed(std::uint32_t index) const {
-        return index < h_.palette.size() ? h_.palette[index] : kBlack;
+    explicit PixelDecoder(const Header& h) : h_(h) {
+        // Indices past the palette are black.
+        lut_.fill(kBlack);
+        std::copy_n(h.palette.begin(), std::min<std::size_t>(h.palette.size(), lut_.size()), lut_.begin());
+        defaultMasks_ = h.channels[0].mask == 0xFF0000 && h.channels[1].mask == 0x00FF00 && h.channels[2].mask == 0x0000FF;
     }
+
+    std::uint32_t Indexed(std::uint32_t index) const { return index < lut_.size() ? lut_[index] : kBlack; }
 
     std::uint32_t Fields(std::uint32_t pixel) const {
         return kOpaque | h_.channels[0].Scale(pixel) << 16 | h_.channels[1].Scale(pixel) << 8 |
                h_.channels[2].Scale(pixel);
     }
 
-    // Decodes the first `count` pixels of a row whose bytes are `row` (as many as were read).
+    // Decodes the first `count` pixels of a row from the `rowBytes` bytes that were read; pixels
+    // whose bytes are missing stay as they are (black).
     void Row(const unsigned char* row, std::size_t rowBytes, int count, std::uint32_t* out) const {
         const int bpp = h_.bpp;
-        for (int x = 0; x < count; ++x) {
-            const std::uint64_t bit = static_cast<std::uint64_t>(x) * bpp;
-            const std::uint64_t end = (bit + bpp + 7) / 8;
-            if (end > rowBytes) return;  // the data ended early: the rest stays black
-            const unsigned char* p = row + bit / 8;
-            switch (bpp) {
-                case 1: case 2: case 4: {
-                    const int shift = 8 - bpp - static_cast<int>(bit % 8);
-                    out[x] = Indexed((*p >> shift) & ((1u << bpp) - 1));
-                    break;
+        const int whole = static_cast<int>(std::min<std::uint64_t>(count, rowBytes * 8 / bpp));
+        switch (bpp) {
+            case 8:
+                for (int x = 0; x < whole; ++x) out[x] = lut_[row[x]];
+                break;
+            case 24:
+                for (int x = 0; x < whole; ++x, row += 3) {
+                    out[x] = kOpaque | std::uint32_t{row[2]} << 16 | std::uint32_t{row[1]} << 8 | row[0];
                 }
-                case 8: out[x] = Indexed(*p); break;
-                case 16: out[x] = Fields(U16(p)); break;
-                case 24: out[x] = kOpaque | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]; break;
-                case 32: out[x] = Fields(U32(p)); break;
+                break;
+            case 32:
+                for (int x = 0; x < whole; ++x, row += 4) {
+                    out[x] = defaultMasks_ ? kOpaque | (U32(row) & 0xFFFFFF) : Fields(U32(row));
+                }
+                break;
+            case 16:
+                for (int x = 0; x < whole; ++x, row += 2) out[x] = Fields(U16(row));
+                break;
+            default: {  // 1, 2 and 4 bits, most significant first
+                const unsigned mask = (1u << bpp) - 1;
+                for (int x = 0; x < whole; ++x) {
+                    const int bit = x * bpp;
+                    out[x] = lut_[(row[bit / 8] >> (8 - bpp - bit % 8)) & mask];
+                }
             }
         }
     }
 
 private:
     const Header& h_;
+    std::array<std::uint32_t, 256> lut_;
+    bool defaultMasks_ = false;
 };
 
 // Reads a byte stream from the source sequentially, in chunks.
