@@ -117,4 +117,17 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+bool LooksLikeUtf8Cyrillic(std::string_view text) {
+    bool cyrillic = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(text, pos, cp);
+        if (len == 0) return false;
+        cyrillic = cyrillic || (cp >= 0x0400 && cp <= 0x04FF);
+        pos += len;
+    }
+    return cyrillic;
+}
+
 }  // namespace geotest

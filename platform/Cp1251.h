@@ -22,4 +22,9 @@ std::string Utf8ToCp1251(std::string_view text);
 // Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates).
 bool IsValidUtf8(std::string_view text);
 
+// Whether a file meant to be Windows-1251 was saved as UTF-8 instead: well-formed UTF-8 that
+// holds at least one Cyrillic letter (U+0400..U+04FF). Russian text in Windows-1251 is almost
+// never well-formed UTF-8, so this does not mistake one for the other.
+bool LooksLikeUtf8Cyrillic(std::string_view text);
+
 }  // namespace geotest

@@ -26,6 +26,9 @@ public:
     // Reads one line by the rules above; throws Failure("I/O error N") when the read fails.
     std::string ReadLine();
 
+    // Whether every byte of the file has been taken.
+    bool AtEnd() { return Peek() < 0; }
+
     void Close() { file_.Close(); }
 
 private:

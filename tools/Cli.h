@@ -12,6 +12,7 @@ using Args = std::vector<std::string>;
 int RunCommand(const Args& args);
 int PictureCommand(const Args& args);
 int TextCommand(const Args& args);
+int CheckCommand(const Args& args);
 
 // The usage text of the whole tool.
 const char* Usage();

@@ -27,6 +27,11 @@ const char* Usage() {
            "  geotest-cli text FILE\n"
            "      Prints the lines the question box would show for FILE, in UTF-8.\n"
            "      Both exit with 1 and the error box's message when the file fails.\n"
+           "  geotest-cli check [--fix-encoding] [DIR]\n"
+           "      Checks the data set in DIR (default: the current folder) before a lesson: every\n"
+           "      file found and readable, pictures decodable, texts and keys in Windows-1251,\n"
+           "      every key naming options. Exit status 0 when the test can run, 1 otherwise.\n"
+           "      --fix-encoding rewrites UTF-8 texts and keys as Windows-1251, keeping NAME.bak.\n"
            "  geotest-cli --help\n";
 }
 

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     if (command == "run") return RunCommand(rest);
     if (command == "picture") return PictureCommand(rest);
     if (command == "text") return TextCommand(rest);
+    if (command == "check") return CheckCommand(rest);
     std::cerr << "geotest-cli: unknown command \"" << command << "\"\n\n" << Usage();
     return 2;
 }

@@ -63,3 +63,19 @@ TEST(Cp1251, Utf8Validity) {
 
 }  // namespace
 }  // namespace geotest
+
+namespace geotest {
+namespace {
+
+TEST(LooksLikeUtf8Cyrillic, TellsTheTwoEncodingsApart) {
+    EXPECT_TRUE(LooksLikeUtf8Cyrillic("А\r\nВ\r\n"));
+    EXPECT_TRUE(LooksLikeUtf8Cyrillic("\xEF\xBB\xBF" "1. Какие страны?"));
+    EXPECT_FALSE(LooksLikeUtf8Cyrillic(Utf8ToCp1251("1. Какие страны входят в ОПЕК?\r\nА) Иран")));
+    EXPECT_FALSE(LooksLikeUtf8Cyrillic("\xC0\r\n\xC2\r\n"));  // "А", "В" in Windows-1251
+    EXPECT_FALSE(LooksLikeUtf8Cyrillic("plain ASCII"));
+    EXPECT_FALSE(LooksLikeUtf8Cyrillic("caf\xC3\xA9"));     // UTF-8, but no Cyrillic
+    EXPECT_FALSE(LooksLikeUtf8Cyrillic(""));
+}
+
+}  // namespace
+}  // namespace geotest

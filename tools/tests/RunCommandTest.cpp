@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/Cp1251.h"
 #include "platform/tests/TempDir.h"
 #include "tools/tests/CliRunner.h"
 #include "platform/tests/NamedCase.h"
@@ -112,6 +113,30 @@ TEST(RunCommand, LetterTwiceAndWindowsLineEndsAreFine) {
     const auto result = RunCli(dir.Path(), {"run"}, Lines("АА\r", 15));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Количество правильных ответов: 15\n"), std::string::npos);
+}
+
+TEST(RunCommand, TheSampleTestAnsweredRightGivesGradeFive) {
+    // The right answers, read from the sample's own keys.
+    const std::filesystem::path sample = GEOTEST_SOURCE_DIR "/sample";
+    std::string answers;
+    for (int n = 1; n <= 15; ++n) {
+        std::string key = testing::Slurp(sample / "Answer" / ("Answer " + std::to_string(n) + ".txt"));
+        std::string line;
+        for (const char c : key) {
+            if (c != '\r' && c != '\n') line += c;
+        }
+        answers += Cp1251ToUtf8(line) + "\n";
+    }
+    const auto result = RunCli(sample, {"run", "--surname", "Отличник"}, answers);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Отличник  \n"
+              "Вы проходили тест по географии по теме \"Мировое хозяйство\"\n"
+              "Количество правильных ответов: 34\n"
+              "Количество ошибок: 0\n"
+              "Количество набранных баллов: 34\n"
+              "Это соответствует оценке: 5\n"
+              "Поздравляем! Географию вы знаете на отлично!\n");
 }
 
 TEST(RunCommand, HelpAndBadArguments) {

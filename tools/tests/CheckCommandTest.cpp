@@ -1,0 +1,174 @@
+// Suite: geotest-cli check on the sample data set and on broken copies of it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/BitmapWriter.h"
+#include "platform/Cp1251.h"
+#include "platform/QuestionText.h"
+#include "platform/tests/NamedCase.h"
+#include "platform/tests/TempDir.h"
+#include "tools/tests/CliRunner.h"
+
+namespace geotest {
+namespace {
+
+using testing::PrintTo;
+using testing::RunCli;
+using testing::Slurp;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
+
+void CopySample(const TempDir& dir) {
+    for (const char* folder : {"Question", "Pic", "Answer"}) {
+        fs::copy(kSample / folder, dir.Path() / folder, fs::copy_options::recursive);
+    }
+}
+
+std::string Bitmap(int width, int height) {
+    BitmapSpec spec;
+    spec.Width = width;
+    spec.Height = height;
+    spec.Values.assign(static_cast<std::size_t>(width) * height, 0x336699);
+    return EncodeBitmap(spec);
+}
+
+TEST(CheckCommand, TheSampleDataSetIsReady) {
+    const auto result = RunCli(kSample, {"check"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("Итог: ошибок 0, замечаний 0. Тест можно проводить."), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("ок: Pic/Pic 1.bmp: найден (программа ищет «Pic/Pic 1.Bmp», регистр букв не важен)"),
+              std::string::npos);
+}
+
+struct Breakage {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    int status;
+    std::string says;
+};
+
+class CheckFinding : public ::testing::TestWithParam<Breakage> {};
+
+TEST_P(CheckFinding, IsReportedWithItsFile) {
+    TempDir dir;
+    CopySample(dir);
+    GetParam().make(dir);
+    const auto result = RunCli(dir.Path(), {"check"});
+    EXPECT_EQ(result.status, GetParam().status) << result.out;
+    EXPECT_NE(result.out.find(GetParam().says), std::string::npos) << result.out;
+}
+
+void Remove(const TempDir& d, const char* relative) { fs::remove_all(d.Path() / relative); }
+
+INSTANTIATE_TEST_SUITE_P(
+    DataSets, CheckFinding,
+    ::testing::Values(
+        Breakage{"other_letter_case",
+                 [](const TempDir& d) { fs::rename(d.Path() / "Pic/Pic 3.bmp", d.Path() / "Pic/PIC 3.BMP"); }, 0,
+                 "ок: Pic/PIC 3.BMP: найден (программа ищет «Pic/Pic 3.bmp»"},
+        Breakage{"missing_text", [](const TempDir& d) { Remove(d, "Question/Question 4.txt"); }, 1,
+                 "ошибка: Question/Question 4.txt: файла нет"},
+        Breakage{"missing_answer_folder", [](const TempDir& d) { Remove(d, "Answer"); }, 1,
+                 "ошибка: Answer/Answer 15.txt: нет папки для этого файла"},
+        Breakage{"folder_instead_of_picture",
+                 [](const TempDir& d) {
+                     Remove(d, "Pic/Pic 5.bmp");
+                     d.MakeDir("Pic/Pic 5.bmp");
+                 },
+                 1, "ошибка: Pic/Pic 5.bmp: это не обычный файл или его нельзя прочитать"},
+        Breakage{"fifo_instead_of_key",
+                 [](const TempDir& d) {
+                     Remove(d, "Answer/Answer 2.txt");
+                     d.MakeFifo("Answer/Answer 2.txt");
+                 },
+                 1, "ошибка: Answer/Answer 2.txt: это не обычный файл"},
+        Breakage{"invalid_picture", [](const TempDir& d) { d.Write("Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); }, 1,
+                 "ошибка: Pic/Pic 7.bmp: программа покажет «Bitmap image is not valid.»"},
+        Breakage{"picture_cut_in_its_header", [](const TempDir& d) { d.Write("Pic/Pic 7.bmp", Bitmap(4, 4).substr(0, 20)); }, 1,
+                 "ошибка: Pic/Pic 7.bmp: программа покажет «Stream read error.»"},
+        Breakage{"large_picture", [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", Bitmap(640, 480)); }, 0,
+                 "замечание: Pic/Pic 8.bmp: картинка 640×480 больше области 320×240"},
+        Breakage{"small_picture", [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", Bitmap(100, 50)); }, 0,
+                 "замечание: Pic/Pic 8.bmp: картинка 100×50 меньше области 320×240"},
+        Breakage{"empty_picture", [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", ""); }, 0,
+                 "замечание: Pic/Pic 8.bmp: файл пуст"},
+        Breakage{"utf8_text", [](const TempDir& d) { d.Write("Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n"); }, 0,
+                 "замечание: Question/Question 6.txt: текст сохранён в UTF-8"},
+        Breakage{"utf8_key", [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "А\r\nВ\r\n"); }, 1,
+                 "ошибка: Answer/Answer 6.txt: ключ сохранён в UTF-8"},
+        Breakage{"latin_letter", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "A\r\n\xC2\r\n"); }, 0,
+                 "замечание: Answer/Answer 9.txt: строка 1 «A» не называет ни одного варианта: латинская буква"},
+        Breakage{"lower_case_letter", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); }, 0,
+                 "строка 2 «в» не называет ни одного варианта: строчная буква"},
+        Breakage{"letter_with_space", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0 \r\n\xC2\r\n"); }, 0,
+                 "строка 1 «А » не называет ни одного варианта: лишние пробелы"},
+        Breakage{"short_i", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC9\r\n"); }, 1,
+                 "строка 1 «Й» не называет ни одного варианта: буквы Й среди вариантов нет"},
+        Breakage{"key_names_nothing", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\r\n\r\n"); }, 1,
+                 "ошибка: Answer/Answer 9.txt: ключ не называет ни одного варианта"},
+        Breakage{"lines_past_the_tenth",
+                 [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\n\n\n\n\n\n\n\n\n\n\xC1\n"); }, 0,
+                 "замечание: Answer/Answer 9.txt: строки после десятой программа не читает"},
+        Breakage{"duplicate_letter", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\n\xC0\n"); }, 0,
+                 "буква А стоит в 2 строках"},
+        Breakage{"text_over_capacity",
+                 [](const TempDir& d) { d.Write("Question/Question 10.txt", std::string(MemoCapacity + 1, 'x')); }, 1,
+                 "ошибка: Question/Question 10.txt: программа покажет «Text exceeds memo capacity.»"},
+        Breakage{"long_text",
+                 [](const TempDir& d) {
+                     std::string text;
+                     for (int i = 0; i < 20; ++i) text += "line\r\n";
+                     d.Write("Question/Question 10.txt", text);
+                 },
+                 0, "замечание: Question/Question 10.txt: текст занимает около 20 строк"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckCommand, FixEncodingRewritesUtf8FilesAndKeepsBackups) {
+    TempDir dir;
+    CopySample(dir);
+    const std::string utf8Text = "\xEF\xBB\xBF" "Какие страны?\r\nА) Чад\r\n";
+    const std::string utf8Key = "А\r\nВ\r\n";
+    dir.Write("Question/Question 6.txt", utf8Text);
+    dir.Write("Answer/Answer 6.txt", utf8Key);
+    const std::string untouched = Slurp(dir.Path() / "Question/Question 7.txt");
+
+    const auto fixed = RunCli(dir.Path(), {"check", "--fix-encoding"});
+    EXPECT_EQ(fixed.status, 0) << fixed.out;
+    EXPECT_NE(fixed.out.find("ок: Answer/Answer 6.txt: переписан в Windows-1251, прежний файл сохранён как Answer 6.txt.bak"),
+              std::string::npos) << fixed.out;
+    EXPECT_EQ(Slurp(dir.Path() / "Question/Question 6.txt"), Utf8ToCp1251("Какие страны?\r\nА) Чад\r\n"));
+    EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt"), "\xC0\r\n\xC2\r\n");
+    EXPECT_EQ(Slurp(dir.Path() / "Question/Question 6.txt.bak"), utf8Text);
+    EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt.bak"), utf8Key);
+    EXPECT_EQ(Slurp(dir.Path() / "Question/Question 7.txt"), untouched);
+
+    // Nothing else is written, and a second run finds nothing to do.
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 47u);
+    const auto again = RunCli(dir.Path(), {"check", "--fix-encoding"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out.find("переписан"), std::string::npos) << again.out;
+}
+
+TEST(CheckCommand, FixEncodingLeavesWhatItCannotConvert) {
+    TempDir dir;
+    CopySample(dir);
+    const std::string text = "Страны 🌍\r\n";
+    dir.Write("Question/Question 2.txt", text);
+    const auto result = RunCli(dir.Path(), {"check", "--fix-encoding"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("ошибка: Question/Question 2.txt: не переписан: в нём есть знаки, которых нет в Windows-1251"),
+              std::string::npos) << result.out;
+    EXPECT_EQ(Slurp(dir.Path() / "Question/Question 2.txt"), text);
+    EXPECT_FALSE(fs::exists(dir.Path() / "Question/Question 2.txt.bak"));
+}
+
+}  // namespace
+}  // namespace geotest
