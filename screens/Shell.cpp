@@ -1,6 +1,7 @@
 #include "screens/Shell.h"
 
 #include "platform/Cp1251.h"
+#include "desktop/geotest.xpm"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
@@ -21,6 +22,7 @@ int RunProgram(int argc, char** argv) {
     forms::TApplication application(argc, argv);
     application.Initialize();
     application.Title = "";
+    application.SetIcon(geotest_xpm);
     CreateScreens(application);
     return application.Run();
 }

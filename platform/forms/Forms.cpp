@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontInfo>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -116,6 +118,8 @@ TApplication::~TApplication() {
     forms_.clear();
     Application = nullptr;
 }
+
+void TApplication::SetIcon(const char* const* xpm) { QApplication::setWindowIcon(QIcon(QPixmap(xpm))); }
 
 void TApplication::Adopt(TForm* form) { forms_.emplace_back(form); }
 

@@ -58,6 +58,9 @@ public:
         RunHandler([&] { reference->FormCreate(); });
     }
 
+    // The icon of the application and of every window, as XPM lines.
+    void SetIcon(const char* const* xpm);
+
     // Runs the event loop, showing the main form first; returns the exit code.
     int Run();
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks what it holds and needs.
+# Usage: package_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
+deb=$(ls "$out"/geotest_*.deb)
+failures=0
+expect() { if "$@"; then echo "PASS: ${*: -1}"; else echo "FAIL: ${*: -1}"; failures=$((failures + 1)); fi; }
+
+files=$(dpkg-deb -c "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }')
+for f in ./usr/bin/geotest ./usr/bin/geotest-cli ./usr/share/applications/geotest.desktop \
+         ./usr/share/icons/hicolor/32x32/apps/geotest.png "./usr/share/geotest/sample/Pic/Pic 15.bmp" \
+         "./usr/share/geotest/sample/Answer/Answer 1.txt" "./usr/share/geotest/sample/Question/Question 9.txt"; do
+  expect grep -qxF "$f" <<<"$files"
+done
+expect test "$(grep -c '^\./usr/share/geotest/sample/.*/.' <<<"$files")" -eq 45
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libqt6widgets6 libqt6gui6 libxcb1 fonts-urw-base35; do
+  expect grep -q "$d" <<<"$depends"
+done
+dpkg-deb -x "$deb" "$out/root"
+expect grep -qx 'Name=Тест по географии' "$out/root/usr/share/applications/geotest.desktop"
+expect test "$(file -b "$out/root/usr/share/icons/hicolor/32x32/apps/geotest.png" | cut -d, -f2)" = " 32 x 32"
+# Installable with apt: the dependencies resolve (a dry run, nothing is installed).
+if apt-cache policy libqt6widgets6 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+  expect apt-get install -s -qq "$deb" >/dev/null
+else
+  echo "SKIP: apt has no package lists here, so the dry-run install is left out"
+fi
+echo "$failures failed"
+[ "$failures" -eq 0 ]
