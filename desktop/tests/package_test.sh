@@ -25,7 +25,8 @@ dpkg-deb -x "$deb" "$out/root"
 expect grep -qx 'Name=Тест по географии' "$out/root/usr/share/applications/geotest.desktop"
 expect test "$(file -b "$out/root/usr/share/icons/hicolor/32x32/apps/geotest.png" | cut -d, -f2)" = " 32 x 32"
 # Installable with apt: the dependencies resolve (a dry run, nothing is installed).
-if apt-cache policy libqt6widgets6 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+policy=$(apt-cache policy libqt6widgets6 2>/dev/null || true)
+if grep -q "Candidate: [0-9]" <<<"$policy"; then
   expect apt-get install -s -qq "$deb" >/dev/null
 else
   echo "SKIP: apt has no package lists here, so the dry-run install is left out"
