@@ -27,7 +27,8 @@ expect test "$(file -b "$out/root/usr/share/icons/hicolor/32x32/apps/geotest.png
 # Installable with apt: the dependencies resolve (a dry run, nothing is installed).
 policy=$(apt-cache policy libqt6widgets6 2>/dev/null || true)
 if grep -q "Candidate: [0-9]" <<<"$policy"; then
-  expect apt-get install -s -qq "$deb" >/dev/null
+  apt_dry_run() { apt-get install -s -qq "$1" >/dev/null; }
+  expect apt_dry_run "$deb"
 else
   echo "SKIP: apt has no package lists here, so the dry-run install is left out"
 fi
