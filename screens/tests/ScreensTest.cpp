@@ -9,6 +9,7 @@
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/tests/TempDir.h"
+#include "screens/tests/DataSetFixture.h"
 #include "screens/Shell.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
@@ -22,27 +23,9 @@ namespace {
 
 QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
-// Question n's picture: 400 x 300, so the area shows only part of it; its colour tells n.
-std::string Picture(int n) {
-    BitmapSpec spec;
-    spec.Width = 400;
-    spec.Height = 300;
-    spec.Values.assign(400 * 300, static_cast<std::uint32_t>(0x100000 * n + 0x000100 * n + 7));
-    spec.Values[0] = 0xFFFFFF;  // top-left corner marked
-    return EncodeBitmap(spec);
-}
-
-std::uint32_t PictureColour(int n) { return 0xFF000000u | static_cast<std::uint32_t>(0x100000 * n + 0x000100 * n + 7); }
-
-// A data set of fifteen questions whose keys are А and В.
-void WriteDataSet(const testing::TempDir& dir) {
-    for (int n = 1; n <= 15; ++n) {
-        const std::string number = std::to_string(n);
-        dir.Write("Question/Question " + number + ".txt", Utf8ToCp1251("Вопрос номер " + number + "\r\nА) да\r\nБ) нет"));
-        dir.Write("Pic/Pic " + number + ".bmp", Picture(n));
-        dir.Write("Answer/Answer " + number + ".txt", "\xC0\r\n\xC2\r\n");
-    }
-}
+using testing::Picture;
+using testing::PictureColour;
+using testing::WriteDataSet;
 
 }  // namespace
 
@@ -87,7 +70,7 @@ private:
 
     void ExpectQuestionShown(int n) {
         QCOMPARE(Q(Form2->Label1->Caption()), QString("Вопрос: %1 из 15").arg(n));
-        QCOMPARE(MemoText(Form2->Memo1), QString("Вопрос номер %1\nА) да\nБ) нет").arg(n));
+        QCOMPARE(MemoText(Form2->Memo1), testing::QuestionShown(n));
         QCOMPARE(Form2->Image1->Picture().size(), QSize(320, 240));
         QCOMPARE(Form2->Image1->Picture().pixel(1, 1), PictureColour(n));
         for (TCheckBox* box : Form2->CheckBoxes()) QVERIFY(!box->Checked());
@@ -197,7 +180,7 @@ private slots:
             Answer();
             if (n < 15) {
                 QCOMPARE(reports_.size(), static_cast<std::size_t>(n + 1));
-                QCOMPARE(MemoText(Form2->Memo1), QString("Вопрос номер %1\nА) да\nБ) нет").arg(n + 1));
+                QCOMPARE(MemoText(Form2->Memo1), testing::QuestionShown(n + 1));
             }
         }
         QCOMPARE(reports_.size(), std::size_t{15});
@@ -246,7 +229,7 @@ private slots:
         QCOMPARE(reports_.size(), std::size_t{1});
         QVERIFY(reports_[0].ends_with("/Question/Question 5.txt\". No such file or directory."));
         QCOMPARE(Q(Form2->Label1->Caption()), QString("Вопрос: 5 из 15"));
-        QCOMPARE(MemoText(Form2->Memo1), QString("Вопрос номер 4\nА) да\nБ) нет"));
+        QCOMPARE(MemoText(Form2->Memo1), testing::QuestionShown(4));
         QCOMPARE(Form2->Image1->Picture().pixel(1, 1), PictureColour(4));  // loading stopped before it
         QVERIFY(!Form2->CheckBox1->Checked());
         QCOMPARE(TestRun.CorrectCount, 1);
@@ -259,7 +242,7 @@ private slots:
         Start();
         for (int n = 1; n <= 5; ++n) Answer();
         QCOMPARE(reports_, std::vector<std::string>{"Bitmap image is not valid."});
-        QCOMPARE(MemoText(Form2->Memo1), QString("Вопрос номер 6\nА) да\nБ) нет"));
+        QCOMPARE(MemoText(Form2->Memo1), testing::QuestionShown(6));
         QCOMPARE(Form2->Image1->Picture().pixel(1, 1), PictureColour(5));
         QCOMPARE(Q(Form2->Label1->Caption()), QString("Вопрос: 6 из 15"));
     }
