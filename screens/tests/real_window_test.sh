@@ -4,75 +4,9 @@
 set -uo pipefail
 geotest=$1 xclient=$2 sample=$3 shots=$4
 mkdir -p "$shots"
-failures=0
-passes=0
 
-for tool in Xvfb xdotool xprop import xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
-done
-
-# A display of our own.
-for n in $(seq 91 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-
-pass() { echo "PASS: $1"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-
-# Prints the visible windows titled exactly $1, waiting up to 10 s for one.
-wait_window() {
-  for _ in $(seq 200); do
-    ids=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) && [ -n "$ids" ] && { echo "$ids"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
-# Waits until no visible window is titled exactly $1.
-wait_gone() {
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  return 1
-}
-# The visible window of a size, among those titled $1.
-window_of_size() {
-  for id in $(wait_window "$1"); do
-    xdotool getwindowgeometry "$id" | grep -q "Geometry: $2" && { echo "$id"; return 0; }
-  done
-  return 1
-}
-settle() { sleep 0.5; }
-# Sends close requests until the window is no longer visible: Qt sometimes drops one that comes
-# within moments of the window's first map, which a person would not notice.
-close_window() {
-  for _ in $(seq 6); do
-    "$xclient" close "$1"
-    sleep 0.5
-    xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
-  done
-}
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.05; }
-# Waits up to 10 s for the program to end and sets code to its exit code.
-wait_exit() {
-  for _ in $(seq 200); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; code=$?; return; }
-    sleep 0.05
-  done
-  kill -9 "$1"; wait "$1" 2>/dev/null; code=timeout
-}
-start() { (cd "$1" && exec "$geotest" 2>/dev/null) & pid=$!; }
-
-title_start="Тест по географии"
-title_results="Результаты теста по географии"
-letters=(А Б В Г Д Е Ж З И К)
+source "$(dirname "${BASH_SOURCE[0]}")/xtest_lib.sh"
+start_xvfb
 
 # ---- A whole test as a pupil takes it -------------------------------------------------------
 start "$sample"
@@ -86,17 +20,7 @@ if form1=$(window_of_size "$title_start" 360x250); then
   form2=$(window_of_size "$title_start" 824x338) || fail "the question screen did not appear"
   sleep 0.3
   import -window "$form2" "$shots/question-screen.png"
-  for n in $(seq 15); do
-    # Tick the options of the key: option k is in column (k-1)/2, row (k-1)%2.
-    while IFS= read -r line; do
-      line=${line%$'\r'}
-      for k in $(seq 10); do
-        [ "$line" = "${letters[$((k - 1))]}" ] || continue
-        click "$form2" $((496 + 40 * ((k - 1) / 2) + 7)) $((288 + 24 * ((k - 1) % 2) + 8))
-      done
-    done < <(iconv -f cp1251 -t utf-8 "$sample/Answer/Answer $n.txt")
-    click "$form2" 781 284
-  done
+  answer_all "$sample" "$form2"
   if form3=$(wait_window "$title_results") && wait_gone "$title_start"; then
     sleep 0.3
     import -window "$form3" "$shots/results-screen.png"
@@ -181,5 +105,4 @@ else
   fail "no error box without the Pic folder"
 fi
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
