@@ -55,5 +55,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : keys) Save(root / "key_reader" / name, bytes);
     Save(root / "question_text" / "question", "1. \xCA\xE0\xEA\xE8\xE5?\r\n\r\n\xC0) \xE4\xE0\r\n\xC1) \xED\xE5\xF2\r\n");
     Save(root / "question_text" / "zero", std::string("a\rb\nc\0d", 7));
+    Save(root / "encoding" / "utf8-key", "\xD0\x90\r\n\xD0\x92\r\n");
+    Save(root / "encoding" / "cp1251-key", "\xC0\r\n\xC2\r\n");
+    Save(root / "encoding" / "bom", "\xEF\xBB\xBF\xD0\x9A\xD0\xB0\xD0\xBA");
     return 0;
 }
