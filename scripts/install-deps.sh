@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick
-  strace valgrind
+  strace valgrind bc
   fonts-liberation2 fonts-urw-base35 fonts-sjfonts
 )
 

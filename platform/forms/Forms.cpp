@@ -249,10 +249,17 @@ void TLabel::SetCaption(const std::string& caption) {
 void TLabel::SetFont(const TFont& font) {
     ApplyFont(this, font);
     const bool replaced = QFontInfo(this->font()).family() != QString::fromStdString(font.Name);
-    // The stand-in for a narrow face (Mistral) can be far wider than the original.
-    for (TFont smaller = font; replaced && smaller.Height > 6 && sizeHint().width() > designWidth_ + 4;) {
-        --smaller.Height;
+    // The stand-in for a narrow face (Mistral) can be far wider than the original: scale it down
+    // to the design width in one step, then by single pixels if rounding left it too wide.
+    const int width = sizeHint().width();
+    if (replaced && width > designWidth_ + 4) {
+        TFont smaller = font;
+        smaller.Height = std::max(6, font.Height * designWidth_ / width);
         ApplyFont(this, smaller);
+        while (smaller.Height > 6 && sizeHint().width() > designWidth_ + 4) {
+            --smaller.Height;
+            ApplyFont(this, smaller);
+        }
     }
     resize(sizeHint());
 }
