@@ -304,13 +304,26 @@ void DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
 void DecodeRows(ByteSource& source, const Header& h, TBitmap& out) {
     const PixelDecoder decoder(h);
     const std::size_t needed = static_cast<std::size_t>((static_cast<std::uint64_t>(out.Width) * h.bpp + 7) / 8);
-    std::vector<unsigned char> row(needed);
-    for (int y = 0; y < out.Height; ++y) {
-        const std::uint64_t fileRow = h.topDown ? y : h.height - 1 - y;
-        const std::uint64_t offset = h.pixelOffset + fileRow * h.stride;
-        if (offset >= h.fileSize) continue;
-        const std::size_t got = source.ReadAt(row.data(), needed, offset);
-        decoder.Row(row.data(), got, out.Width, out.Pixels.data() + static_cast<std::size_t>(y) * out.Width);
+    // The shown rows lie together in the file. Where little of each row goes unused, read many
+    // rows at once (a read per row costs more than the bytes); for very wide rows read only the
+    // part of each that is shown.
+    const bool batched = h.stride <= 4 * static_cast<std::uint64_t>(needed) + 64;
+    const std::uint64_t rowsPerRead = batched ? std::max<std::uint64_t>(1, (1u << 20) / h.stride) : 1;
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(batched ? rowsPerRead * h.stride : needed));
+    for (int first = 0; first < out.Height;) {
+        // Output rows first..last come from file rows that are consecutive, in one order or the other.
+        const int last = static_cast<int>(std::min<std::uint64_t>(out.Height, first + rowsPerRead)) - 1;
+        const std::uint64_t lowRow = h.topDown ? first : h.height - 1 - last;
+        const std::uint64_t offset = h.pixelOffset + lowRow * h.stride;
+        const std::size_t span = static_cast<std::size_t>(batched ? (last - first + 1) * h.stride : needed);
+        const std::size_t got = offset < h.fileSize ? source.ReadAt(buffer.data(), span, offset) : 0;
+        for (int y = first; y <= last; ++y) {
+            const std::uint64_t fileRow = h.topDown ? y : h.height - 1 - y;
+            const std::uint64_t at = (fileRow - lowRow) * h.stride;
+            const std::size_t have = got > at ? std::min<std::size_t>(needed, got - static_cast<std::size_t>(at)) : 0;
+            decoder.Row(buffer.data() + at, have, out.Width, out.Pixels.data() + static_cast<std::size_t>(y) * out.Width);
+        }
+        first = last + 1;
     }
 }
 
