@@ -38,14 +38,14 @@ fs::path DataSetWithPictures(int width, int height, bool topDown) {
     fs::create_directories(dir);
     for (const char* folder : {"Question", "Answer"}) fs::copy(kSample / folder, dir / folder, fs::copy_options::recursive);
     fs::create_directories(dir / "Pic");
-    BitmapSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.TopDown = topDown;
-    spec.Values.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < spec.Values.size(); ++i) spec.Values[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    BitmapPlan plan;
+    plan.Width = width;
+    plan.Height = height;
+    plan.TopDown = topDown;
+    plan.Values.resize(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < plan.Values.size(); ++i) plan.Values[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
     // One file, linked under every question's name: large pictures need not be written 15 times.
-    std::ofstream(dir / "Pic" / "Pic 1.bmp", std::ios::binary) << EncodeBitmap(spec);
+    std::ofstream(dir / "Pic" / "Pic 1.bmp", std::ios::binary) << EncodeBitmap(plan);
     for (int n = 2; n <= QuestionCount; ++n) {
         fs::create_hard_link(dir / "Pic" / "Pic 1.bmp", dir / "Pic" / ("Pic " + std::to_string(n) + ".bmp"));
     }

@@ -18,19 +18,19 @@ const std::string& Picture(int width, int height, int bpp, bool topDown = false)
     const std::string key = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bpp) + (topDown ? "t" : "b");
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    geotest::BitmapSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.BitsPerPixel = bpp;
-    spec.TopDown = topDown;
-    spec.Values.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < spec.Values.size(); ++i) {
-        spec.Values[i] = bpp <= 8 ? static_cast<std::uint32_t>(i % 251) : static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    geotest::BitmapPlan plan;
+    plan.Width = width;
+    plan.Height = height;
+    plan.BitsPerPixel = bpp;
+    plan.TopDown = topDown;
+    plan.Values.resize(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < plan.Values.size(); ++i) {
+        plan.Values[i] = bpp <= 8 ? static_cast<std::uint32_t>(i % 251) : static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
     }
     if (bpp <= 8) {
-        for (int i = 0; i < 256; ++i) spec.Palette.push_back(static_cast<std::uint32_t>(i) * 0x010101u);
+        for (int i = 0; i < 256; ++i) plan.Palette.push_back(static_cast<std::uint32_t>(i) * 0x010101u);
     }
-    return cache.emplace(key, geotest::EncodeBitmap(spec)).first->second;
+    return cache.emplace(key, geotest::EncodeBitmap(plan)).first->second;
 }
 
 void Ours(benchmark::State& state, int width, int height, int bpp) {

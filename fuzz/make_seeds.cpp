@@ -15,20 +15,20 @@ void Save(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-geotest::BitmapSpec Spec(int bpp, bool topDown, bool rle) {
-    geotest::BitmapSpec spec;
-    spec.Width = 7;
-    spec.Height = 5;
-    spec.BitsPerPixel = bpp;
-    spec.TopDown = topDown;
-    spec.Rle8 = rle;
+geotest::BitmapPlan Plan(int bpp, bool topDown, bool rle) {
+    geotest::BitmapPlan plan;
+    plan.Width = 7;
+    plan.Height = 5;
+    plan.BitsPerPixel = bpp;
+    plan.TopDown = topDown;
+    plan.Rle8 = rle;
     for (int i = 0; i < 35; ++i) {
-        spec.Values.push_back(bpp <= 8 ? static_cast<std::uint32_t>((i / 3) % (1 << bpp)) : 0x0A1B2Cu * static_cast<std::uint32_t>(i));
+        plan.Values.push_back(bpp <= 8 ? static_cast<std::uint32_t>((i / 3) % (1 << bpp)) : 0x0A1B2Cu * static_cast<std::uint32_t>(i));
     }
     if (bpp <= 8) {
-        for (int i = 0; i < (1 << std::min(bpp, 4)); ++i) spec.Palette.push_back(0x102030u * static_cast<std::uint32_t>(i));
+        for (int i = 0; i < (1 << std::min(bpp, 4)); ++i) plan.Palette.push_back(0x102030u * static_cast<std::uint32_t>(i));
     }
-    return spec;
+    return plan;
 }
 
 }  // namespace
@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
     for (const int bpp : {1, 4, 8, 24, 32}) {
         for (const bool topDown : {false, true}) {
             Save(root / "bitmap" / ("bpp" + std::to_string(bpp) + (topDown ? "-topdown" : "") + ".bmp"),
-                 geotest::EncodeBitmap(Spec(bpp, topDown, false)));
+                 geotest::EncodeBitmap(Plan(bpp, topDown, false)));
         }
     }
-    Save(root / "bitmap" / "rle8.bmp", geotest::EncodeBitmap(Spec(8, false, true)));
+    Save(root / "bitmap" / "rle8.bmp", geotest::EncodeBitmap(Plan(8, false, true)));
     const std::vector<std::pair<std::string, std::string>> keys = {
         {"crlf", "\xC0\r\n\xC2\r\n"},
         {"lf", "\xC0\n\xC1\n\xC2\n\xC3\n\xC4\n\xC5\n\xC6\n\xC7\n\xC8\n\xCA\n\xC0\n"},

@@ -14,14 +14,14 @@ void Put32(std::string& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
-std::string Row(const BitmapSpec& spec, int y) {
+std::string Row(const BitmapPlan& plan, int y) {
     std::string row;
-    const std::uint32_t* values = spec.Values.data() + static_cast<std::size_t>(y) * spec.Width;
-    if (spec.BitsPerPixel <= 8) {
-        const int bpp = spec.BitsPerPixel;
+    const std::uint32_t* values = plan.Values.data() + static_cast<std::size_t>(y) * plan.Width;
+    if (plan.BitsPerPixel <= 8) {
+        const int bpp = plan.BitsPerPixel;
         unsigned acc = 0;
         int bits = 0;
-        for (int x = 0; x < spec.Width; ++x) {
+        for (int x = 0; x < plan.Width; ++x) {
             acc = (acc << bpp) | (values[x] & ((1u << bpp) - 1));
             bits += bpp;
             if (bits == 8) {
@@ -32,23 +32,23 @@ std::string Row(const BitmapSpec& spec, int y) {
         }
         if (bits > 0) row += static_cast<char>(acc << (8 - bits));
     } else {
-        for (int x = 0; x < spec.Width; ++x) {
+        for (int x = 0; x < plan.Width; ++x) {
             row += static_cast<char>(values[x] & 0xFF);
             row += static_cast<char>((values[x] >> 8) & 0xFF);
             row += static_cast<char>((values[x] >> 16) & 0xFF);
-            if (spec.BitsPerPixel == 32) row += '\0';
+            if (plan.BitsPerPixel == 32) row += '\0';
         }
     }
     return row;
 }
 
 // Runs of equal bytes, at most 255 each, then end of line; end of bitmap at the end.
-std::string Rle8Row(const BitmapSpec& spec, int y) {
+std::string Rle8Row(const BitmapPlan& plan, int y) {
     std::string out;
-    const std::uint32_t* values = spec.Values.data() + static_cast<std::size_t>(y) * spec.Width;
-    for (int x = 0; x < spec.Width;) {
+    const std::uint32_t* values = plan.Values.data() + static_cast<std::size_t>(y) * plan.Width;
+    for (int x = 0; x < plan.Width;) {
         int run = 1;
-        while (x + run < spec.Width && run < 255 && values[x + run] == values[x]) ++run;
+        while (x + run < plan.Width && run < 255 && values[x + run] == values[x]) ++run;
         out += static_cast<char>(run);
         out += static_cast<char>(values[x]);
         x += run;
@@ -59,39 +59,39 @@ std::string Rle8Row(const BitmapSpec& spec, int y) {
 
 }  // namespace
 
-std::string EncodeBitmap(const BitmapSpec& spec) {
+std::string EncodeBitmap(const BitmapPlan& plan) {
     std::string pixels;
-    for (int i = 0; i < spec.Height; ++i) {
-        const int y = spec.TopDown ? i : spec.Height - 1 - i;
-        if (spec.Rle8) {
-            pixels += Rle8Row(spec, y);
+    for (int i = 0; i < plan.Height; ++i) {
+        const int y = plan.TopDown ? i : plan.Height - 1 - i;
+        if (plan.Rle8) {
+            pixels += Rle8Row(plan, y);
             continue;
         }
-        std::string row = Row(spec, y);
+        std::string row = Row(plan, y);
         row.resize((row.size() + 3) / 4 * 4, '\0');
         pixels += row;
     }
-    if (spec.Rle8) pixels += std::string("\0\1", 2);
+    if (plan.Rle8) pixels += std::string("\0\1", 2);
 
-    const std::uint32_t paletteBytes = spec.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(spec.Palette.size()) * 4 : 0;
+    const std::uint32_t paletteBytes = plan.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(plan.Palette.size()) * 4 : 0;
     const std::uint32_t offBits = 14 + 40 + paletteBytes;
     std::string out = "BM";
     Put32(out, offBits + static_cast<std::uint32_t>(pixels.size()));
     Put32(out, 0);
     Put32(out, offBits);
     Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(spec.Width));
-    Put32(out, static_cast<std::uint32_t>(spec.TopDown ? -spec.Height : spec.Height));
+    Put32(out, static_cast<std::uint32_t>(plan.Width));
+    Put32(out, static_cast<std::uint32_t>(plan.TopDown ? -plan.Height : plan.Height));
     Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(spec.BitsPerPixel));
-    Put32(out, spec.Rle8 ? 1 : 0);
+    Put16(out, static_cast<std::uint32_t>(plan.BitsPerPixel));
+    Put32(out, plan.Rle8 ? 1 : 0);
     Put32(out, static_cast<std::uint32_t>(pixels.size()));
     Put32(out, 3780);  // 96 pixels per inch
     Put32(out, 3780);
-    Put32(out, spec.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(spec.Palette.size()) : 0);
+    Put32(out, plan.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(plan.Palette.size()) : 0);
     Put32(out, 0);
-    if (spec.BitsPerPixel <= 8) {
-        for (const std::uint32_t c : spec.Palette) Put32(out, c & 0xFFFFFF);
+    if (plan.BitsPerPixel <= 8) {
+        for (const std::uint32_t c : plan.Palette) Put32(out, c & 0xFFFFFF);
     }
     return out + pixels;
 }

@@ -9,7 +9,7 @@
 
 namespace geotest {
 
-struct BitmapSpec {
+struct BitmapPlan {
     int Width = 0;
     int Height = 0;
     int BitsPerPixel = 24;
@@ -19,6 +19,6 @@ struct BitmapSpec {
     std::vector<std::uint32_t> Values;    // per pixel, rows top to bottom: an index or 0xRRGGBB
 };
 
-std::string EncodeBitmap(const BitmapSpec& spec);
+std::string EncodeBitmap(const BitmapPlan& plan);
 
 }  // namespace geotest

@@ -306,16 +306,16 @@ int main(int argc, char** argv) {
         painter.end();
 
         const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-        geotest::BitmapSpec spec;
-        spec.Width = kWidth;
-        spec.Height = kHeight;
-        spec.BitsPerPixel = 8;
-        for (const QRgb c : indexed.colorTable()) spec.Palette.push_back(c & 0xFFFFFF);
+        geotest::BitmapPlan plan;
+        plan.Width = kWidth;
+        plan.Height = kHeight;
+        plan.BitsPerPixel = 8;
+        for (const QRgb c : indexed.colorTable()) plan.Palette.push_back(c & 0xFFFFFF);
         for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) spec.Values.push_back(indexed.pixelIndex(x, y));
+            for (int x = 0; x < kWidth; ++x) plan.Values.push_back(indexed.pixelIndex(x, y));
         }
         std::ofstream out(folder / ("Pic " + std::to_string(i + 1) + ".bmp"), std::ios::binary | std::ios::trunc);
-        const std::string bytes = geotest::EncodeBitmap(spec);
+        const std::string bytes = geotest::EncodeBitmap(plan);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     return 0;

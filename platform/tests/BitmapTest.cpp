@@ -15,52 +15,52 @@ namespace {
 using testing::PrintTo;
 
 // A 5 x 3 picture with a different colour in every pixel.
-BitmapSpec Colourful(int bpp, bool topDown = false) {
-    BitmapSpec spec;
-    spec.Width = 5;
-    spec.Height = 3;
-    spec.BitsPerPixel = bpp;
-    spec.TopDown = topDown;
+BitmapPlan Colourful(int bpp, bool topDown = false) {
+    BitmapPlan plan;
+    plan.Width = 5;
+    plan.Height = 3;
+    plan.BitsPerPixel = bpp;
+    plan.TopDown = topDown;
     for (int i = 0; i < 15; ++i) {
         if (bpp <= 8) {
-            spec.Values.push_back(static_cast<std::uint32_t>(i % (1 << bpp)));
+            plan.Values.push_back(static_cast<std::uint32_t>(i % (1 << bpp)));
         } else {
-            spec.Values.push_back(0x102030u * static_cast<std::uint32_t>(i + 1) & 0xFFFFFF);
+            plan.Values.push_back(0x102030u * static_cast<std::uint32_t>(i + 1) & 0xFFFFFF);
         }
     }
     if (bpp <= 8) {
-        for (int i = 0; i < (1 << std::min(bpp, 4)); ++i) spec.Palette.push_back(0x0F0E0Du * static_cast<std::uint32_t>(i + 1));
+        for (int i = 0; i < (1 << std::min(bpp, 4)); ++i) plan.Palette.push_back(0x0F0E0Du * static_cast<std::uint32_t>(i + 1));
     }
-    return spec;
+    return plan;
 }
 
-std::uint32_t Expected(const BitmapSpec& spec, int x, int y) {
-    const std::uint32_t v = spec.Values[static_cast<std::size_t>(y) * spec.Width + x];
-    return 0xFF000000u | (spec.BitsPerPixel <= 8 ? spec.Palette[v] : v);
+std::uint32_t Expected(const BitmapPlan& plan, int x, int y) {
+    const std::uint32_t v = plan.Values[static_cast<std::size_t>(y) * plan.Width + x];
+    return 0xFF000000u | (plan.BitsPerPixel <= 8 ? plan.Palette[v] : v);
 }
 
 struct RoundTrip {
     const char* name;
-    BitmapSpec spec;
+    BitmapPlan plan;
 };
 
 class DecodeBitmap_ : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(DecodeBitmap_, GivesBackWhatWasWritten) {
-    const BitmapSpec& spec = GetParam().spec;
-    const TBitmap bitmap = DecodeBitmap(EncodeBitmap(spec));
-    ASSERT_EQ(bitmap.Width, spec.Width);
-    ASSERT_EQ(bitmap.Height, spec.Height);
-    for (int y = 0; y < spec.Height; ++y) {
-        for (int x = 0; x < spec.Width; ++x) {
-            EXPECT_EQ(bitmap.At(x, y), Expected(spec, x, y)) << x << "," << y;
+    const BitmapPlan& plan = GetParam().plan;
+    const TBitmap bitmap = DecodeBitmap(EncodeBitmap(plan));
+    ASSERT_EQ(bitmap.Width, plan.Width);
+    ASSERT_EQ(bitmap.Height, plan.Height);
+    for (int y = 0; y < plan.Height; ++y) {
+        for (int x = 0; x < plan.Width; ++x) {
+            EXPECT_EQ(bitmap.At(x, y), Expected(plan, x, y)) << x << "," << y;
         }
     }
 }
 
-BitmapSpec Rle(BitmapSpec spec) {
-    spec.Rle8 = true;
-    return spec;
+BitmapPlan Rle(BitmapPlan plan) {
+    plan.Rle8 = true;
+    return plan;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,13 +127,13 @@ TEST(DecodeBitmap, ZeroBytesGiveAnEmptyPicture) {
 }
 
 TEST(DecodeBitmap, PixelDataEndingEarlyLeavesTheRestBlack) {
-    const BitmapSpec spec = Colourful(24);
+    const BitmapPlan plan = Colourful(24);
     // Rows are stored bottom-up: keep the bottom row and one pixel of the middle one.
     const std::string bytes = kGood24.substr(0, 54 + 16 + 3);
     const TBitmap bitmap = DecodeBitmap(bytes);
     ASSERT_EQ(bitmap.Width, 5);
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.At(x, 2), Expected(spec, x, 2));
-    EXPECT_EQ(bitmap.At(0, 1), Expected(spec, 0, 1));
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap.At(x, 2), Expected(plan, x, 2));
+    EXPECT_EQ(bitmap.At(0, 1), Expected(plan, 0, 1));
     EXPECT_EQ(bitmap.At(1, 1), 0xFF000000u);
     EXPECT_EQ(bitmap.At(0, 0), 0xFF000000u);
 }
@@ -149,17 +149,17 @@ TEST(DecodeBitmap, RleRunningPastItsRowsStaysInside) {
 }
 
 TEST(DecodeBitmap, IndicesPastThePaletteAreBlack) {
-    BitmapSpec spec = Colourful(8);
-    spec.Palette.resize(2);
-    const TBitmap bitmap = DecodeBitmap(EncodeBitmap(spec));
-    EXPECT_EQ(bitmap.At(1, 0), 0xFF000000u | spec.Palette[1]);
+    BitmapPlan plan = Colourful(8);
+    plan.Palette.resize(2);
+    const TBitmap bitmap = DecodeBitmap(EncodeBitmap(plan));
+    EXPECT_EQ(bitmap.At(1, 0), 0xFF000000u | plan.Palette[1]);
     EXPECT_EQ(bitmap.At(2, 0), 0xFF000000u);
 }
 
 TEST(DecodeBitmapClipped, KeepsOnlyTheTopLeftPart) {
     for (const bool topDown : {false, true}) {
-        const BitmapSpec spec = Colourful(24, topDown);
-        const std::string bytes = EncodeBitmap(spec);
+        const BitmapPlan plan = Colourful(24, topDown);
+        const std::string bytes = EncodeBitmap(plan);
         MemorySource source(bytes);
         TBitmapInfo info;
         const TBitmap part = DecodeBitmapClipped(source, 2, 2, &info);
@@ -168,7 +168,7 @@ TEST(DecodeBitmapClipped, KeepsOnlyTheTopLeftPart) {
         ASSERT_EQ(part.Width, 2);
         ASSERT_EQ(part.Height, 2);
         for (int y = 0; y < 2; ++y) {
-            for (int x = 0; x < 2; ++x) EXPECT_EQ(part.At(x, y), Expected(spec, x, y));
+            for (int x = 0; x < 2; ++x) EXPECT_EQ(part.At(x, y), Expected(plan, x, y));
         }
     }
 }

@@ -17,16 +17,16 @@ inline std::uint32_t PictureColour(int n) {
 }
 
 inline std::string Picture(int n) {
-    BitmapSpec spec;
-    spec.Width = 400;
-    spec.Height = 300;
-    spec.BitsPerPixel = 8;
-    spec.Palette.assign(256, 0x000000);
-    spec.Palette[1] = PictureColour(n) & 0xFFFFFF;
-    spec.Palette[2] = 0xFFFFFF;
-    spec.Values.assign(400 * 300, 1);
-    spec.Values[0] = 2;
-    return EncodeBitmap(spec);
+    BitmapPlan plan;
+    plan.Width = 400;
+    plan.Height = 300;
+    plan.BitsPerPixel = 8;
+    plan.Palette.assign(256, 0x000000);
+    plan.Palette[1] = PictureColour(n) & 0xFFFFFF;
+    plan.Palette[2] = 0xFFFFFF;
+    plan.Values.assign(400 * 300, 1);
+    plan.Values[0] = 2;
+    return EncodeBitmap(plan);
 }
 
 inline std::string QuestionBytes(int n) {

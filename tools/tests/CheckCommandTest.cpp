@@ -31,11 +31,11 @@ void CopySample(const TempDir& dir) {
 }
 
 std::string Bitmap(int width, int height) {
-    BitmapSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.Values.assign(static_cast<std::size_t>(width) * height, 0x336699);
-    return EncodeBitmap(spec);
+    BitmapPlan plan;
+    plan.Width = width;
+    plan.Height = height;
+    plan.Values.assign(static_cast<std::size_t>(width) * height, 0x336699);
+    return EncodeBitmap(plan);
 }
 
 TEST(CheckCommand, TheSampleDataSetIsReady) {

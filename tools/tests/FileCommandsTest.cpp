@@ -16,11 +16,11 @@ using testing::TempDir;
 
 TEST(PictureCommand, WritesTheWholePictureAsPpm) {
     TempDir dir;
-    BitmapSpec spec;
-    spec.Width = 2;
-    spec.Height = 2;
-    spec.Values = {0x112233, 0x445566, 0x778899, 0xAABBCC};
-    dir.Write("in.bmp", EncodeBitmap(spec));
+    BitmapPlan plan;
+    plan.Width = 2;
+    plan.Height = 2;
+    plan.Values = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+    dir.Write("in.bmp", EncodeBitmap(plan));
     const auto result = RunCli(dir.Path(), {"picture", "in.bmp", "out.ppm"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Slurp(dir.Path() / "out.ppm"),

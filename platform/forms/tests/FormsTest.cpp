@@ -146,11 +146,11 @@ private slots:
 
     void imageShowsTheTopLeftPartAndKeepsItsPictureOnFailure() {
         testing::TempDir dir;
-        BitmapSpec spec;
-        spec.Width = 6;
-        spec.Height = 5;
-        for (int i = 0; i < 30; ++i) spec.Values.push_back(static_cast<std::uint32_t>(i * 0x010203));
-        dir.Write("Pic/Pic 1.bmp", EncodeBitmap(spec));
+        BitmapPlan plan;
+        plan.Width = 6;
+        plan.Height = 5;
+        for (int i = 0; i < 30; ++i) plan.Values.push_back(static_cast<std::uint32_t>(i * 0x010203));
+        dir.Write("Pic/Pic 1.bmp", EncodeBitmap(plan));
         dir.Write("Pic/Pic 2.bmp", "BA not a bitmap");
         form_->Image1->LoadFromFile("Pic\\Pic 1.Bmp");
         QCOMPARE(form_->Image1->Picture().size(), QSize(4, 3));
