@@ -19,6 +19,10 @@ std::string Cp1251ToUtf8(std::string_view text);
 // Malformed UTF-8 sequences become "?" as well.
 std::string Utf8ToCp1251(std::string_view text);
 
+// Decodes the UTF-8 sequence at text[pos] into cp; returns its length in bytes, or 0 when it is
+// not well-formed (overlong, a surrogate, past U+10FFFF, cut short).
+std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp);
+
 // Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates).
 bool IsValidUtf8(std::string_view text);
 

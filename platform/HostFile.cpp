@@ -31,24 +31,10 @@ std::u32string FoldedName(std::string_view name) {
     out.reserve(name.size());
     std::size_t pos = 0;
     while (pos < name.size()) {
-        const auto b0 = static_cast<unsigned char>(name[pos]);
-        std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-        if (len > 1 && pos + len <= name.size()) {
-            char32_t cp = b0 & (0x7F >> len);
-            bool ok = true;
-            for (std::size_t i = 1; i < len; ++i) {
-                const auto b = static_cast<unsigned char>(name[pos + i]);
-                ok = ok && (b & 0xC0) == 0x80;
-                cp = (cp << 6) | (b & 0x3F);
-            }
-            if (ok) {
-                out += FoldCase(cp);
-                pos += len;
-                continue;
-            }
-        }
-        out += len == 1 ? FoldCase(b0) : char32_t{0x110000} + b0;
-        ++pos;
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(name, pos, cp);
+        out += len > 0 ? FoldCase(cp) : char32_t{0x110000} + static_cast<unsigned char>(name[pos]);
+        pos += len > 0 ? len : 1;
     }
     return out;
 }

@@ -9,6 +9,9 @@
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/tests/TempDir.h"
+#include "screens/Unit1.h"
+#include "screens/Unit2.h"
+#include "screens/Unit3.h"
 
 namespace geotest::testing {
 
@@ -49,6 +52,14 @@ inline void WriteDataSet(const TempDir& dir) {
         WritePicture(dir, n);
         WriteKey(dir, n);
     }
+}
+
+// Destroys the screens so the next test starts the program afresh.
+inline void DestroyScreens() {
+    forms::Application->DestroyForms();
+    screens::Form1 = nullptr;
+    screens::Form2 = nullptr;
+    screens::Form3 = nullptr;
 }
 
 }  // namespace geotest::testing

@@ -169,10 +169,7 @@ private slots:
         Application->SetErrorReporter([this](const std::string& text) { reports_.push_back(text); });
     }
     void cleanup() {
-        Application->DestroyForms();
-        Form1 = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
+        testing::DestroyScreens();
         dir_.reset();
     }
 

@@ -84,10 +84,7 @@ private slots:
         Application->SetTerminator([this] { ++exits_; });
     }
     void cleanup() {
-        Application->DestroyForms();
-        Form1 = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
+        testing::DestroyScreens();
         dir_.reset();
     }
 
