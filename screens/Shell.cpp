@@ -13,6 +13,7 @@ TTestRun TestRun;
 std::string Cp(std::string_view utf8) { return Utf8ToCp1251(utf8); }
 
 void CreateScreens(forms::TApplication& application) {
+    application.SetIcon(geotest_xpm);  // the globe, for the application and every window
     application.CreateForm(Form1);  // first, so the main window
     application.CreateForm(Form2);
     application.CreateForm(Form3);
@@ -22,7 +23,6 @@ int RunProgram(int argc, char** argv) {
     forms::TApplication application(argc, argv);
     application.Initialize();
     application.Title = "";
-    application.SetIcon(geotest_xpm);
     CreateScreens(application);
     return application.Run();
 }

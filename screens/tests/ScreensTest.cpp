@@ -315,6 +315,9 @@ private slots:
         QCOMPARE(Form3->Label2->text(), QString("С юмором  : - )"));
         QCOMPARE(Form1->windowTitle(), QString("Тест по географии"));
         QCOMPARE(Form3->windowTitle(), QString("Результаты теста по географии"));
+        for (QWidget* form : std::initializer_list<QWidget*>{Form1, Form2, Form3}) {
+            QVERIFY(form->windowIcon().availableSizes().contains(QSize(32, 32)));
+        }
     }
 };
 
