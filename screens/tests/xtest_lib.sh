@@ -27,26 +27,30 @@ start_xvfb() {
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 }
 
-# Prints the visible windows titled exactly $1, waiting up to 10 s for one.
+# Prints the visible windows titled exactly $1, waiting up to 40 s for one (a loaded machine and
+# strace slow the program down).
 wait_window() {
-  for _ in $(seq 200); do
+  for _ in $(seq 800); do
     ids=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) && [ -n "$ids" ] && { echo "$ids"; return 0; }
     sleep 0.05
   done
   return 1
 }
-# Waits until no visible window is titled exactly $1.
+# Waits up to 40 s until no visible window is titled exactly $1.
 wait_gone() {
-  for _ in $(seq 200); do
+  for _ in $(seq 800); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
     sleep 0.05
   done
   return 1
 }
-# The visible window of a size, among those titled $1.
+# The visible window titled $1 whose size is $2, waiting up to 40 s for it.
 window_of_size() {
-  for id in $(wait_window "$1"); do
-    xdotool getwindowgeometry "$id" | grep -q "Geometry: $2" && { echo "$id"; return 0; }
+  for _ in $(seq 800); do
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $2" && { echo "$id"; return 0; }
+    done
+    sleep 0.05
   done
   return 1
 }
@@ -61,9 +65,9 @@ close_window() {
   done
 }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.05; }
-# Waits up to 10 s for the program to end and sets code to its exit code.
+# Waits up to 40 s for the program to end and sets code to its exit code.
 wait_exit() {
-  for _ in $(seq 200); do
+  for _ in $(seq 800); do
     kill -0 "$1" 2>/dev/null || { wait "$1"; code=$?; return; }
     sleep 0.05
   done
