@@ -308,7 +308,8 @@ void DecodeRows(ByteSource& source, const Header& h, TBitmap& out) {
     // rows at once (a read per row costs more than the bytes); for very wide rows read only the
     // part of each that is shown.
     const bool batched = h.stride <= 4 * static_cast<std::uint64_t>(needed) + 64;
-    const std::uint64_t rowsPerRead = batched ? std::max<std::uint64_t>(1, (1u << 20) / h.stride) : 1;
+    const std::uint64_t rowsPerRead =
+        batched ? std::clamp<std::uint64_t>((1u << 20) / h.stride, 1, std::max(out.Height, 1)) : 1;
     std::vector<unsigned char> buffer(static_cast<std::size_t>(batched ? rowsPerRead * h.stride : needed));
     for (int first = 0; first < out.Height;) {
         // Output rows first..last come from file rows that are consecutive, in one order or the other.
