@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,9 +16,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
-#include <QScrollBar>
 #include <QSocketNotifier>
-#include <QTextBlock>
 #include <QVBoxLayout>
 #include <exception>
 #include <xcb/xcb.h>
