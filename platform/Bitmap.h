@@ -53,7 +53,7 @@ private:
     std::string_view bytes_;
 };
 
-// The picture's full size and, where only a top-left part is wanted, the part that is kept.
+// The picture's full size, whatever part of it is decoded.
 struct TBitmapInfo {
     int Width = 0;
     int Height = 0;

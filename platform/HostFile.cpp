@@ -108,37 +108,31 @@ ResolvedPath ResolveFormedPath(std::string_view formedPath) {
     }
 
     for (std::size_t i = 0; i < components.size(); ++i) {
-        const bool last = i + 1 == components.size();
-        const std::string& name = components[i];
-        const std::string exact = JoinPath(path, name);
+        const std::string exact = JoinPath(path, components[i]);
+        // Once something is missing or refused, the rest is spelled as formed.
+        if (result.HostErrno != 0) {
+            path = exact;
+            continue;
+        }
         struct stat st {};
         if (::lstat(exact.c_str(), &st) == 0) {
             path = exact;
             continue;
         }
-        const int exactErr = errno;
-        if (result.HostErrno != 0 || exactErr != ENOENT) {
-            // Once something is missing, or the host refuses the lookup, spell the rest as formed.
-            if (result.HostErrno == 0) {
-                result.HostErrno = exactErr;
-                result.ErrorKind = exactErr == ENOENT && !last ? FileErrorKind::PathNotFound
-                                                               : ErrorKindOfErrno(exactErr);
+        int err = errno;
+        if (err == ENOENT) {
+            int dirErr = 0;
+            const std::string found = FindFolded(path, components[i], dirErr);
+            if (!found.empty()) {
+                path = JoinPath(path, found);
+                continue;
             }
-            path = exact;
-            continue;
+            if (dirErr == EACCES) err = EACCES;
         }
-        int dirErr = 0;
-        const std::string found = FindFolded(path, name, dirErr);
-        if (!found.empty()) {
-            path = JoinPath(path, found);
-            continue;
-        }
-        result.HostErrno = ENOENT;
-        result.ErrorKind = last ? FileErrorKind::NotFound : FileErrorKind::PathNotFound;
-        if (dirErr == EACCES) {
-            result.HostErrno = EACCES;
-            result.ErrorKind = FileErrorKind::AccessDenied;
-        }
+        const bool last = i + 1 == components.size();
+        result.HostErrno = err;
+        result.ErrorKind = err == ENOENT ? (last ? FileErrorKind::NotFound : FileErrorKind::PathNotFound)
+                                         : ErrorKindOfErrno(err);
         path = exact;
     }
     result.HostPath = path;

@@ -50,8 +50,8 @@ std::string HostErrorText(int hostErrno);
 std::string CannotOpenMessage(const FileError& error);
 
 // Where a formed path leads. HostPath is absolute, in UTF-8; components that exist are
-// spelled as on disk, the rest as the path formed them. Error is 0 when every component
-// was found.
+// spelled as on disk, the rest as the path formed them. HostErrno is 0 when every component
+// was found; otherwise it and ErrorKind tell why the lookup stopped.
 struct ResolvedPath {
     std::string HostPath;
     FileErrorKind ErrorKind = FileErrorKind::Other;

@@ -26,8 +26,7 @@ if form1=$(window_of_size "$title_start" 360x250); then
     import -window "$form3" "$shots/results-screen.png"
     pass "the results window replaces the question window"
     click "$form3" 333 364
-    wait_exit $pid
-    [ "$code" = 0 ] && pass "Выход on the results screen exits with 0" || fail "exit code $code after Выход"
+    expect_exit_zero "Выход on the results screen exits with 0"
   else
     fail "no results window after fifteen answers"
   fi
@@ -40,8 +39,7 @@ start "$sample"
 if form1=$(window_of_size "$title_start" 360x250); then
   settle
   close_window "$form1" "$title_start"
-  wait_exit $pid
-  [ "$code" = 0 ] && pass "closing the start screen exits with 0" || fail "exit code $code after closing the start screen"
+  expect_exit_zero "closing the start screen exits with 0"
 else
   fail "the start screen did not appear"
 fi
@@ -60,8 +58,7 @@ if form1=$(window_of_size "$title_start" 360x250); then
   fi
   settle
   "$xclient" close "$form1"
-  wait_exit $pid
-  [ "$code" = 0 ] && pass "closing the hidden main window exits with 0" || fail "exit code $code"
+  expect_exit_zero "closing the hidden main window exits with 0"
 else
   fail "the start screen did not appear"
 fi
@@ -96,8 +93,7 @@ if [ -n "$box" ]; then
   if form1=$(window_of_size "$title_start" 360x250); then
     pass "the start screen follows the error box"
     click "$form1" 317 228
-    wait_exit $pid
-    [ "$code" = 0 ] && pass "Выход on the start screen exits with 0" || fail "exit code $code"
+    expect_exit_zero "Выход on the start screen exits with 0"
   else
     fail "no start screen after the error box"
   fi

@@ -24,9 +24,7 @@ for signal in TERM HUP; do
     fi
     settle
     kill -s "$signal" $pid
-    wait_exit $pid
-    [ "$code" = 0 ] && pass "SIG$signal on the $where screen ends the program with 0" \
-                    || fail "SIG$signal on the $where screen: exit code $code"
+    expect_exit_zero "SIG$signal on the $where screen ends the program with 0"
   done
 done
 
@@ -45,8 +43,7 @@ if form1=$(window_of_size "$title_start" 360x250); then
   answer_all "$data" "$form2"
   if form3=$(wait_window "$title_results"); then
     click "$form3" 333 364
-    wait_exit $pid
-    [ "$code" = 0 ] && pass "a whole test in a read-only data set ends with 0" || fail "exit code $code"
+    expect_exit_zero "a whole test in a read-only data set ends with 0"
   else
     fail "no results screen in the read-only data set"
   fi

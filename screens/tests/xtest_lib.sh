@@ -76,6 +76,12 @@ wait_exit() {
 start() { (cd "$1" && exec "$geotest" 2>/dev/null) & pid=$!; }
 
 
+# Waits for the program to end and passes "$1" when its exit code is 0.
+expect_exit_zero() {
+  wait_exit $pid
+  [ "$code" = 0 ] && pass "$1" || fail "$1 (exit code $code)"
+}
+
 # Starts the program in folder $1 (further arguments go before it, such as strace); sets pid.
 start() {
   local dir=$1

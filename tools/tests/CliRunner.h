@@ -2,6 +2,7 @@
 // Runs geotest-cli as a user would, in a given folder, with standard input from a string.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
