@@ -133,9 +133,7 @@ Header ReadHeader(ByteSource& source) {
     }
     if (h.width <= 0 || h.height == 0) NotValid();
     if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height) > MaxBitmapPixels) {
-        char text[256];
-        throw Failure("System Error.  Code: " + std::to_string(ENOMEM) + ".\n" +
-                      ::strerror_r(ENOMEM, text, sizeof text));
+        throw Failure("System Error.  Code: " + std::to_string(ENOMEM) + ".\n" + HostErrorText(ENOMEM));
     }
 
     std::uint64_t next = 14 + h.headerSize;

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,11 +156,37 @@ std::string ReadErrorMessage(int hostErrno) {
     return "I/O error " + std::to_string(hostErrno);
 }
 
+std::string HostTextToCp1251(std::string_view text) {
+    const std::string_view codeset = ::nl_langinfo(CODESET);
+    if (codeset == "UTF-8") return Utf8ToCp1251(text);
+    // Any other locale encoding goes through UTF-8; what iconv cannot take becomes "?".
+    iconv_t cd = ::iconv_open("UTF-8", std::string(codeset).c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return Utf8ToCp1251(text);
+    std::string in(text);
+    std::string utf8;
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    while (inLeft > 0) {
+        char chunk[256];
+        char* outPtr = chunk;
+        std::size_t outLeft = sizeof chunk;
+        const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        utf8.append(chunk, static_cast<std::size_t>(outPtr - chunk));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            utf8 += '?';
+            ++inPtr;
+            --inLeft;
+        }
+    }
+    ::iconv_close(cd);
+    return Utf8ToCp1251(utf8);
+}
+
 std::string HostErrorText(int hostErrno) {
     char buffer[512];
     // GNU strerror_r returns the text, which may or may not live in buffer.
     const char* text = ::strerror_r(hostErrno, buffer, sizeof buffer);
-    std::string out = Utf8ToCp1251(text);
+    std::string out = HostTextToCp1251(text);
     while (!out.empty() && (out.back() == ' ' || out.back() == '\t' || out.back() == '\r' ||
                             out.back() == '\n' || out.back() == '.')) {
         out.pop_back();

@@ -41,8 +41,12 @@ std::string InOutErrorMessage(const FileError& error);
 // The runtime library's message for a failed read: "I/O error N".
 std::string ReadErrorMessage(int hostErrno);
 
-// The host's own text for an error number, in Windows-1251, without trailing blanks,
-// line breaks and full stops.
+// Text the host gives (error texts and the like) converted from the locale's encoding to
+// Windows-1251: the one place where host text enters the program's messages.
+std::string HostTextToCp1251(std::string_view text);
+
+// The host's own text for an error number, in the locale's language, in Windows-1251, without
+// trailing blanks, line breaks and full stops.
 std::string HostErrorText(int hostErrno);
 
 // The class library's message for a file it cannot open:

@@ -10,6 +10,13 @@ using namespace forms;
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+// What a screen reader says of the picture on show.
+std::string PictureDescription(int n) { return Cp("Рисунок к вопросу ") + std::to_string(n); }
+
+}  // namespace
+
 TForm2::TForm2() {
     SetCaption(Cp("Тест по географии"));
     SetBounds(175, 178, 832, 372);
@@ -22,13 +29,17 @@ TForm2::TForm2() {
     Button1 = new TButton(this, 744, 304, 75, 25, Cp("Выход"));
     Memo1 = new TMemo(this, 8, 8, 481, 321, "Memo1");
     Memo1->SetFont({"MS Sans Serif", 19, TColor::clWindowText});
+    SetAccessibleText(Memo1, Cp("Вопрос"));
+    SetAccessibleText(Image1, Cp("Рисунок"));
     Button2 = new TButton(this, 744, 272, 75, 25, Cp("Ответить"));
     // Five columns of two under the picture: А В Д Ж И on top, Б Г Е З К below.
     const auto box = [this](int k) {
         const int column = (k - 1) / 2;
         const int row = (k - 1) % 2;
-        return new TCheckBox(this, 496 + 40 * column, 288 + 24 * row, 33, 17,
-                             std::string(OptionLetters[static_cast<std::size_t>(k - 1)]));
+        const std::string letter(OptionLetters[static_cast<std::size_t>(k - 1)]);
+        auto* check = new TCheckBox(this, 496 + 40 * column, 288 + 24 * row, 33, 17, letter);
+        SetAccessibleText(check, Cp("Вариант ") + letter);  // the box shows only the letter
+        return check;
     };
     CheckBox1 = box(1);
     CheckBox2 = box(2);
@@ -55,6 +66,7 @@ std::array<TCheckBox*, 10> TForm2::CheckBoxes() const {
 void TForm2::FormCreate() {
     BeginTest(TestRun);
     Image1->LoadFromFile(PicturePath(1));
+    SetAccessibleText(Image1, Cp("Рисунок"), PictureDescription(1));
     Memo1->Lines.LoadFromFile(QuestionTextPath(1));
     Label1->SetCaption(QuestionCaption(1));
 }
@@ -76,6 +88,7 @@ void TForm2::Button2Click() {
     Label1->SetCaption(QuestionCaption(outcome.NextQuestion));
     Memo1->Lines.LoadFromFile(QuestionTextPath(outcome.NextQuestion));
     Image1->LoadFromFile(PicturePath(outcome.NextQuestion));
+    SetAccessibleText(Image1, Cp("Рисунок"), PictureDescription(outcome.NextQuestion));
 }
 
 }  // namespace geotest::screens

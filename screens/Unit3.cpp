@@ -24,6 +24,9 @@ TForm3::TForm3() {
     Button1 = new TButton(this, 296, 352, 75, 25, Cp("Выход"));
     Memo2 = new TMemo(this, 8, 256, 361, 89, "Memo2");
     Memo2->SetFont({"Mistral", 21, TColor::clPurple});
+    // Each box is named by its heading.
+    SetAccessibleText(Memo1, Cp("Серьёзно"));
+    SetAccessibleText(Memo2, Cp("С юмором"));
     SetTabOrder({Memo1, Button1, Memo2});
 
     Button1->OnClick = [this] { Button1Click(); };

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -14,9 +16,14 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <exception>
 #include <xcb/xcb.h>
@@ -38,6 +45,10 @@ namespace {
 constexpr int kFrameWidth = 4;
 constexpr int kCaptionHeight = 30;
 
+// A window this much smaller than its design (window managers and scaled displays round by a
+// device pixel or two) still shows no scroll bars.
+constexpr int kScrollSlack = 2;
+
 int signalPipe[2] = {-1, -1};
 
 void OnSessionSignal(int) {
@@ -53,20 +64,62 @@ void SubstituteFonts() {
     QFont::insertSubstitutions("Mistral", {"Z003", "Steve Hand", "URW Chancery L"});
 }
 
+// The X connection, or none on another window system (offscreen has the interface but none).
+xcb_connection_t* X11Connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
 // Qt puts the application's name in a window's _NET_WM_NAME when its title is empty; an error
 // box's caption must stay empty.
 void ClearNetWmName(QWidget* window) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) return;
-    xcb_connection_t* connection = x11->connection();
-    const char name[] = "_NET_WM_NAME";
-    const auto cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (reply == nullptr) return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        reply->atom, XCB_ATOM_STRING, 8, 0, nullptr);
-    std::free(reply);
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) return;
+    const xcb_atom_t name = InternAtom(connection, "_NET_WM_NAME");
+    if (name == XCB_ATOM_NONE) return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), name,
+                        XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(connection);
+}
+
+// A title and a border to move and resize by, and nothing else: no window-menu button, which
+// xfwm4 and icewm otherwise draw from the icon.
+void AskForTitleAndBorderOnly(QWidget* window) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) return;
+    const xcb_atom_t hints = InternAtom(connection, "_MOTIF_WM_HINTS");
+    if (hints == XCB_ATOM_NONE) return;
+    enum : std::uint32_t { kFunctions = 1, kDecorations = 2 };
+    enum : std::uint32_t { kResize = 2, kMove = 4 };
+    enum : std::uint32_t { kBorder = 2, kResizeHandles = 4, kTitle = 8 };
+    const std::uint32_t value[5] = {kFunctions | kDecorations, kResize | kMove, kBorder | kResizeHandles | kTitle, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), hints, hints,
+                        32, 5, value);
+    xcb_flush(connection);
+}
+
+// Roles a screen reader should hear: a form is a window (a frame), a picture area an image.
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
+    if (auto* form = dynamic_cast<TForm*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto* image = dynamic_cast<TImage*>(object)) return new QAccessibleWidget(image, QAccessible::Graphic);
+    return nullptr;
+}
+
+// The program speaks Russian, so Qt's own texts (an edit box's menu, standard buttons) do too,
+// whatever the desktop's language.
+void InstallRussianTranslation(QTranslator& translator) {
+    if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
 }
 
 }  // namespace
@@ -99,6 +152,11 @@ void ApplyFont(QWidget* widget, const TFont& font) {
     widget->setPalette(palette);
 }
 
+void SetAccessibleText(QWidget* control, const std::string& name, const std::string& description) {
+    control->setAccessibleName(ToQt(name));
+    control->setAccessibleDescription(ToQt(description));
+}
+
 void Place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);
     control->show();
@@ -111,12 +169,23 @@ TApplication::TApplication(int& argc, char** argv) {
     // Closing the main window ends the program, hiding the others does not.
     QApplication::setQuitOnLastWindowClosed(false);
     SubstituteFonts();
+    translator_ = std::make_unique<QTranslator>();
+    InstallRussianTranslation(*translator_);
+    QAccessible::installFactory(AccessibleFactory);
     Application = this;
 }
 
 TApplication::~TApplication() {
     forms_.clear();
+    QAccessible::removeFactory(AccessibleFactory);
     Application = nullptr;
+}
+
+bool TApplication::AnyFormShownBut(const TForm* form) const {
+    for (const auto& other : forms_) {
+        if (other.get() != form && other->Visible()) return true;
+    }
+    return false;
 }
 
 void TApplication::SetIcon(const char* const* xpm) { QApplication::setWindowIcon(QIcon(QPixmap(xpm))); }
@@ -192,7 +261,35 @@ void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
     const QSize clientSize(outerWidth - 2 * kFrameWidth, outerHeight - kFrameWidth - kCaptionHeight);
     // The controls need the design size; below it the window scrolls.
     client_->setMinimumSize(clientSize);
+    designPlace_ = QRect(left, top, outerWidth, outerHeight);
     resize(clientSize);
+    move(left, top);
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    // Scroll bars only when the window is really smaller than its controls; a device pixel or
+    // two lost to rounding must not turn them on.
+    const QSize design = client_->minimumSize();
+    const QSize size = event->size();
+    const bool scroll = size.width() < design.width() - kScrollSlack || size.height() < design.height() - kScrollSlack;
+    const Qt::ScrollBarPolicy policy = scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    scroll_->setHorizontalScrollBarPolicy(policy);
+    scroll_->setVerticalScrollBarPolicy(policy);
+    QWidget::resizeEvent(event);
+}
+
+void TForm::PlaceOnScreen() {
+    // The designed place, unless part of the window would then be off the screen's available
+    // area (a scaled display, a small screen): then as near to it as fits, and no larger.
+    QScreen* screen = QGuiApplication::screenAt(designPlace_.topLeft());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame(designPlace_.width() - client_->minimumWidth(), designPlace_.height() - client_->minimumHeight());
+    const QSize outer(std::min(designPlace_.width(), area.width()), std::min(designPlace_.height(), area.height()));
+    const int left = std::clamp(designPlace_.left(), area.left(), area.left() + area.width() - outer.width());
+    const int top = std::clamp(designPlace_.top(), area.top(), area.top() + area.height() - outer.height());
+    if (outer != designPlace_.size()) resize(outer - frame);
     move(left, top);
 }
 
@@ -220,15 +317,22 @@ void TForm::SetTabOrder(std::initializer_list<QWidget*> controls) {
 }
 
 void TForm::Show() {
+    if (!isVisible()) {
+        PlaceOnScreen();
+        AskForTitleAndBorderOnly(this);
+    }
     show();
     activateWindow();
     if (!tabOrder_.empty()) tabOrder_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    // Closing the main window ends the event loop; any other window is only hidden.
-    if (Application != nullptr && Application->MainForm() == this) QApplication::exit(0);
+    // Closing the main window ends the event loop; any other window is only hidden, unless that
+    // would leave the program with no window at all: on X11 no task-bar entry would remain to
+    // end it by, so it ends here as Close on that entry would.
     event->accept();
+    if (Application == nullptr) return;
+    if (Application->MainForm() == this || !Application->AnyFormShownBut(this)) QApplication::exit(0);
 }
 
 // ---- Controls ---------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 
 namespace geotest::forms {
 
@@ -74,6 +75,8 @@ public:
     void Terminate();
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    // Whether any form but this one is shown.
+    bool AnyFormShownBut(const TForm* form) const;
 
     // Tests collect error reports instead of showing boxes, see exits instead of exiting, and
     // start again with no forms.
@@ -86,6 +89,7 @@ private:
     void Adopt(TForm* form);
 
     std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<QTranslator> translator_;
     std::vector<std::unique_ptr<TForm>> forms_;
     Reporter reporter_;
     std::function<void()> terminator_;
@@ -108,7 +112,8 @@ public:
     void SetColor(TColor color);
     void SetFont(const TFont& font);
 
-    // Shows the window and gives the focus to the first control in tab order.
+    // Shows the window (where it was designed, or as near as the screen allows) and gives the
+    // focus to the first control in tab order.
     void Show();
     void Hide() { setVisible(false); }
     bool Visible() const { return isVisible(); }
@@ -122,12 +127,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlaceOnScreen();
+
     QScrollArea* scroll_;
     QWidget* client_;
+    QRect designPlace_;  // the frame's place and outer size
     std::vector<QWidget*> tabOrder_;
 };
+
+// What a screen reader says of a control: its name and, where it helps, a description.
+void SetAccessibleText(QWidget* control, const std::string& name, const std::string& description = {});
 
 // Places a control on a form's client area.
 void Place(QWidget* control, int left, int top, int width, int height);

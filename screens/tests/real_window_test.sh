@@ -16,8 +16,7 @@ if form1=$(window_of_size "$title_start" 360x250); then
   xdotool key Tab && xdotool type --delay 20 "Андреевич"
   sleep 0.2
   import -window "$form1" "$shots/start-screen.png"
-  click "$form1" 68 228
-  form2=$(window_of_size "$title_start" 824x338) || fail "the question screen did not appear"
+  form2=$(to_question_screen "$form1") || fail "the question screen did not appear"
   sleep 0.3
   import -window "$form2" "$shots/question-screen.png"
   answer_all "$sample" "$form2"
@@ -44,23 +43,14 @@ else
   fail "the start screen did not appear"
 fi
 
-# ---- Closing the question screen only hides it; closing the hidden main window ends ----------
+# ---- Closing the question screen, the only window shown, ends the program -----------------------
 start "$sample"
-if form1=$(window_of_size "$title_start" 360x250); then
-  click "$form1" 68 228
-  form2=$(window_of_size "$title_start" 824x338)
+if form1=$(window_of_size "$title_start" 360x250) && form2=$(to_question_screen "$form1"); then
   settle
   close_window "$form2" "$title_start"
-  if wait_gone "$title_start" && kill -0 $pid 2>/dev/null; then
-    pass "closing the question screen hides it and the program goes on"
-  else
-    fail "closing the question screen did not just hide it"
-  fi
-  settle
-  "$xclient" close "$form1"
-  expect_exit_zero "closing the hidden main window exits with 0"
+  expect_exit_zero "closing the question screen, with no other window shown, exits with 0"
 else
-  fail "the start screen did not appear"
+  fail "the question screen did not appear"
 fi
 
 # ---- Without the Pic folder an error box comes before the start screen -----------------------

@@ -14,8 +14,7 @@ for signal in TERM HUP; do
     start "$sample"
     form1=$(window_of_size "$title_start" 360x250) || { fail "no start screen"; continue; }
     if [ "$where" != start ]; then
-      click "$form1" 68 228
-      form2=$(window_of_size "$title_start" 824x338) || { fail "no question screen"; continue; }
+      form2=$(to_question_screen "$form1") || { fail "no question screen"; continue; }
       for _ in 1 2 3; do click "$form2" 781 284; done
       if [ "$where" = results ]; then
         answer_all "$sample" "$form2" >/dev/null
@@ -38,8 +37,7 @@ trace="$work/trace"
 start "$data" strace -f -qq -o "$trace" -e trace=%file,ftruncate,memfd_create
 if form1=$(window_of_size "$title_start" 360x250); then
   xdotool type --delay 10 "Иванов"
-  click "$form1" 68 228
-  form2=$(window_of_size "$title_start" 824x338)
+  form2=$(to_question_screen "$form1")
   answer_all "$data" "$form2"
   if form3=$(wait_window "$title_results"); then
     click "$form3" 333 364

@@ -1,31 +1,75 @@
-# Helpers of the real-window tests: a display of their own, waiting for windows by title,
-# clicks in client coordinates, the program's exit code. Expects geotest and xclient set.
+# Helpers of the real-window tests: a display of their own (optionally with a window manager and
+# the accessibility bus), waiting for windows by title, clicks in design pixels, the program's
+# exit code. Expects geotest set; xclient where a test sends close requests without a window
+# manager.
 
 passes=0
 failures=0
 pass() { echo "PASS: $1"; passes=$((passes + 1)); }
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+skip() { echo "SKIP: $1"; }
 finish() { echo "$passes passed, $failures failed"; [ "$failures" -eq 0 ]; }
 
 title_start="Тест по географии"
 title_results="Результаты теста по географии"
 letters=(А Б В Г Д Е Ж З И К)
+# The display's scale factor: clicks and sizes are given in design pixels and multiplied by it.
+scale=1
 
+# Starts Xvfb on a free display (screen size $1, default 1280x1024) and a scratch folder.
 start_xvfb() {
+  local size=${1:-1280x1024}
   for tool in Xvfb xdotool xprop import xdpyinfo; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
   done
   for n in $(seq 91 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
   done
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: a window manager may otherwise fail to connect once the last client has left.
+  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   export DISPLAY=$display
-  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
   work=$(mktemp -d)
-  trap 'kill $(jobs -p) 2>/dev/null; kill $xvfb 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"' EXIT
+  trap 'kill $(jobs -p) 2>/dev/null; [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; kill $xvfb 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"' EXIT
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 }
+
+# The command that starts window manager $1 standalone on the display.
+wm_command() {
+  case $1 in
+    xfwm4) echo "xfwm4 --compositor=off" ;;
+    marco) echo "marco --no-composite" ;;
+    metacity) echo "metacity --no-composite" ;;
+    mutter) echo "mutter --x11 --sm-disable" ;;
+    kwin) echo "kwin_x11" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# Starts window manager $1 and waits until it answers (up to 20 s).
+start_wm() {
+  $(wm_command "$1") >/dev/null 2>&1 &
+  for _ in $(seq 200); do wmctrl -m >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+# A session bus and the accessibility bus, as a desktop session has; programs started after
+# this expose their widgets to screen readers.
+start_atspi() {
+  eval "$(dbus-launch --sh-syntax)"
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Design pixels to device pixels.
+px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 
 # Prints the visible windows titled exactly $1, waiting up to 40 s for one (a loaded machine and
 # strace slow the program down).
@@ -44,11 +88,17 @@ wait_gone() {
   done
   return 1
 }
-# The visible window titled $1 whose size is $2, waiting up to 40 s for it.
+# The visible window titled $1 whose client size is $2 (design pixels, "360x250") at the display's
+# scale, give or take the device pixel or two a window manager takes; waits up to 40 s for it.
 window_of_size() {
+  local want_w=$(px "${2%x*}") want_h=$(px "${2#*x}")
   for _ in $(seq 800); do
     for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-      xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $2" && { echo "$id"; return 0; }
+      local geometry w h
+      geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+      w=${geometry%x*} h=${geometry#*x}
+      [ -n "$geometry" ] && [ $((w - want_w)) -le 0 ] && [ $((w - want_w)) -ge -3 ] &&
+        [ $((h - want_h)) -le 0 ] && [ $((h - want_h)) -ge -3 ] && { echo "$id"; return 0; }
     done
     sleep 0.05
   done
@@ -64,7 +114,8 @@ close_window() {
     xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
   done
 }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.05; }
+# Clicks at design pixels ($2, $3) of window $1's client area.
+click() { xdotool mousemove --window "$1" "$(px "$2")" "$(px "$3")" click 1; sleep 0.05; }
 # Waits up to 40 s for the program to end and sets code to its exit code.
 wait_exit() {
   for _ in $(seq 800); do
@@ -73,8 +124,6 @@ wait_exit() {
   done
   kill -9 "$1"; wait "$1" 2>/dev/null; code=timeout
 }
-start() { (cd "$1" && exec "$geotest" 2>/dev/null) & pid=$!; }
-
 
 # Waits for the program to end and passes "$1" when its exit code is 0.
 expect_exit_zero() {
@@ -88,6 +137,12 @@ start() {
   shift
   (cd "$dir" && exec "$@" "$geotest" 2>/dev/null) &
   pid=$!
+}
+
+# From the start screen (window $1) to the question screen; prints its window.
+to_question_screen() {
+  click "$1" 68 228
+  window_of_size "$title_start" 824x338
 }
 
 # Answers all fifteen questions of the data set in $1 with the options of its keys.

@@ -1,6 +1,11 @@
 // Suite: forms and controls, offscreen, with simulated keys and clicks.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 #include <stdexcept>
@@ -116,6 +121,44 @@ private slots:
         QVERIFY(!created->Visible());
     }
 
+    // Close requests while the event loop runs: which forms are shown, which one is asked to
+    // close, and whether the loop then ends (with 0) or goes on.
+    void closeRequests_data() {
+        QTest::addColumn<bool>("mainShown");
+        QTest::addColumn<bool>("otherShown");
+        QTest::addColumn<bool>("closeMain");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("main_window_ends_the_program") << true << true << true << true;
+        QTest::newRow("hidden_main_window_ends_the_program") << false << true << true << true;
+        QTest::newRow("other_window_hides_while_main_is_shown") << true << true << false << false;
+        QTest::newRow("other_window_alone_ends_the_program") << false << true << false << true;
+    }
+    void closeRequests() {
+        QFETCH(bool, mainShown);
+        QFETCH(bool, otherShown);
+        QFETCH(bool, closeMain);
+        QFETCH(bool, ends);
+        form_->Hide();
+        Application->DestroyForms();
+        TSampleForm* main = nullptr;
+        TSampleForm* other = nullptr;
+        Application->CreateForm(main);
+        Application->CreateForm(other);
+        if (mainShown) main->Show();
+        if (otherShown) other->Show();
+        TSampleForm* target = closeMain ? main : other;
+        QTimer::singleShot(0, target, [target] { target->close(); });
+        QTimer timeout;  // stopped with this test, so it cannot end the next one's loop
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        timeout.start(500);
+        const int code = QApplication::exec();
+        QCOMPARE(code, ends ? 0 : 99);
+        QVERIFY(!target->Visible());
+        if (!ends) QVERIFY(main->Visible());
+        Application->DestroyForms();
+    }
+
     void closingAWindowThatIsNotMainOnlyHidesIt() {
         QVERIFY(form_->Visible());
         form_->close();
@@ -157,6 +200,68 @@ private slots:
         QCOMPARE(form_->Image1->Picture().pixel(3, 2), 0xFF000000u | (2 * 6 + 3) * 0x010203u);
         QVERIFY_THROWS_EXCEPTION(Failure, form_->Image1->LoadFromFile("Pic\\Pic 2.bmp"));
         QCOMPARE(form_->Image1->Picture().size(), QSize(4, 3));
+    }
+
+    // Rounding on scaled displays and window managers costs a device pixel or two; scroll bars
+    // show only when the window is really smaller than its controls.
+    void scrollBarsOnlyWhenReallySmaller_data() {
+        QTest::addColumn<int>("shrink");
+        QTest::addColumn<bool>("bars");
+        QTest::newRow("design_size") << 0 << false;
+        QTest::newRow("one_pixel_less") << 1 << false;
+        QTest::newRow("two_pixels_less") << 2 << false;
+        QTest::newRow("forty_pixels_less") << 40 << true;
+    }
+    void scrollBarsOnlyWhenReallySmaller() {
+        QFETCH(int, shrink);
+        QFETCH(bool, bars);
+        auto* scroll = form_->findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        form_->resize(360 - shrink, 250 - shrink);
+        QApplication::processEvents();
+        QCOMPARE(scroll->horizontalScrollBar()->isVisible(), bars);
+        QCOMPARE(scroll->verticalScrollBar()->isVisible(), bars);
+    }
+
+    // A form whose designed place would put part of it off the screen is moved onto it, and
+    // one larger than the screen is made to fit (then it scrolls).
+    void formsArePlacedWhollyOnTheScreen_data() {
+        QTest::addColumn<QRect>("design");  // frame place and outer size
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QSize>("clientSize");
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("fits_where_designed") << QRect(100, 100, 368, 284) << QPoint(100, 100) << QSize(360, 250);
+        QTest::newRow("past_the_right_and_bottom")
+            << QRect(area.right() - 100, area.bottom() - 50, 368, 284)
+            << QPoint(area.right() + 1 - 368, area.bottom() + 1 - 284) << QSize(360, 250);
+        QTest::newRow("past_the_left_and_top") << QRect(area.left() - 30, area.top() - 20, 368, 284)
+                                               << area.topLeft() << QSize(360, 250);
+        QTest::newRow("larger_than_the_screen")
+            << QRect(area.left() + 10, area.top() + 10, area.width() + 200, area.height() + 100) << area.topLeft()
+            << QSize(area.width() - 8, area.height() - 34);
+    }
+    void formsArePlacedWhollyOnTheScreen() {
+        QFETCH(QRect, design);
+        QFETCH(QPoint, place);
+        QFETCH(QSize, clientSize);
+        form_->Hide();
+        form_->SetBounds(design.left(), design.top(), design.width(), design.height());
+        form_->Show();
+        QCOMPARE(form_->pos(), place);
+        QCOMPARE(form_->size(), clientSize);
+    }
+
+    // The program speaks Russian: Qt's own texts too, whatever the desktop's language.
+    void anEditBoxsMenuIsRussian() {
+        std::unique_ptr<QMenu> menu(form_->Edit1->createStandardContextMenu());
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) texts << action->text();
+        }
+        QVERIFY2(texts.size() >= 4, qPrintable(texts.join(", ")));
+        for (const QString& text : texts) {
+            QVERIFY2(text.contains(QRegularExpression("[А-Яа-я]")), qPrintable(text));
+        }
     }
 
     void windowIsSizedFromItsOuterSizeAndScrollsWhenSmaller() {
