@@ -10,6 +10,12 @@ function(geotest_settings target)
     # Coverage for libFuzzer in every target the fuzzers link.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
+  if(NOT GEOTEST_SANITIZE AND NOT GEOTEST_BUILD_FUZZ AND NOT WIN32)
+    # Debian's hardening for release builds.
+    set(release "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+    target_compile_options(${target} PRIVATE "$<${release}:-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
+    target_link_options(${target} PRIVATE "$<${release}:LINKER:-z,relro,-z,now>")
+  endif()
   if(GEOTEST_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)

@@ -10,6 +10,10 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   strace valgrind bc
   fonts-liberation2 fonts-urw-base35 fonts-sjfonts
+  qt6-translations-l10n libc-l10n locales
+  openbox xfwm4 marco mate-settings-daemon-common metacity icewm fluxbox wmctrl
+  dbus-x11 at-spi2-core python3-pyatspi
+  lintian
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/ and runs it; the real-window, session, package and valgrind tests stay in the plain
-# build (under strace and ASan at once the program starts too slowly for their waits).
+# build-asan/ and runs it; the tests labelled x11 (real windows), package and valgrind stay in the
+# plain build (under strace and ASan at once the program starts too slowly for their waits).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_ASAN_BUILD_DIR:-$root/build-asan}"
@@ -11,4 +11,4 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" -E "real_window_tests|session_tests|package_tests|memcheck"
+ctest --output-on-failure -j"$(nproc)" -LE "x11|package|valgrind"

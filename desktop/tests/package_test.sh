@@ -12,17 +12,41 @@ expect() { if "$@"; then echo "PASS: ${*: -1}"; else echo "FAIL: ${*: -1}"; fail
 
 files=$(dpkg-deb -c "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }')
 for f in ./usr/bin/geotest ./usr/bin/geotest-cli ./usr/share/applications/geotest.desktop \
+         ./usr/libexec/geotest/geotest-start ./usr/share/man/man1/geotest.1.gz ./usr/share/man/man1/geotest-cli.1.gz \
+         ./usr/share/doc/geotest/copyright ./usr/share/doc/geotest/changelog.gz \
          ./usr/share/icons/hicolor/32x32/apps/geotest.png "./usr/share/geotest/sample/Pic/Pic 15.bmp" \
          "./usr/share/geotest/sample/Answer/Answer 1.txt" "./usr/share/geotest/sample/Question/Question 9.txt"; do
   expect grep -qxF "$f" <<<"$files"
 done
 expect test "$(grep -c '^\./usr/share/geotest/sample/.*/.' <<<"$files")" -eq 45
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6gui6 libxcb1 fonts-urw-base35; do
+for d in libqt6widgets6 libqt6gui6 libxcb1 fonts-urw-base35 qt6-translations-l10n; do
   expect grep -q "$d" <<<"$depends"
 done
 dpkg-deb -x "$deb" "$out/root"
-expect grep -qx 'Name=Тест по географии' "$out/root/usr/share/applications/geotest.desktop"
+expect test "$(dpkg-deb -f "$deb" Description | head -1)" = 'School geography test "Mirovoe khozyaystvo" (Russian)'
+entry="$out/root/usr/share/applications/geotest.desktop"
+expect grep -qx 'Name=Тест по географии' "$entry"
+expect grep -qx 'Exec=/usr/libexec/geotest/geotest-start' "$entry"
+expect grep -q '^Keywords=.*география' "$entry"
+
+# The menu's launcher starts the program in ~/geotest when there is one, else in the sample.
+mkdir -p "$out/bin" "$out/home"
+printf '#!/bin/sh\npwd\n' >"$out/bin/geotest"
+chmod +x "$out/bin/geotest"
+launch() { HOME="$out/home" PATH="$out/bin:$PATH" "$out/root/usr/libexec/geotest/geotest-start"; }
+expect test "$(launch)" = "$(cd "$out/root/usr/share/geotest/sample" && pwd)"
+mkdir -p "$out/home/geotest"
+expect test "$(launch)" = "$out/home/geotest"
+
+# Debian's own checks: no error and no warning.
+if command -v lintian >/dev/null; then
+  lintian_clean() { lintian --fail-on error,warning "$1" 2>&1 | grep -v 'running with root privileges'; return "${PIPESTATUS[0]}"; }
+  expect lintian_clean "$deb"
+else
+  echo "FAIL: lintian is missing (scripts/install-deps.sh installs it)"
+  failures=$((failures + 1))
+fi
 expect test "$(file -b "$out/root/usr/share/icons/hicolor/32x32/apps/geotest.png" | cut -d, -f2)" = " 32 x 32"
 # Installable with apt: the dependencies resolve (a dry run, nothing is installed).
 policy=$(apt-cache policy libqt6widgets6 2>/dev/null || true)
