@@ -14,11 +14,15 @@ std::string PicturePath(int n) {
 
 std::string AnswerKeyPath(int n) { return "Answer\\Answer " + std::to_string(n) + ".txt"; }
 
-TAnswerKey LoadAnswerKey(std::string_view path) {
-    TextFile file = TextFile::Open(path);
+TAnswerKey ReadAnswerKey(TextFile& file) {
     TAnswerKey key;
     for (std::string& line : key) line = file.ReadLine();
     return key;
+}
+
+TAnswerKey LoadAnswerKey(std::string_view path) {
+    TextFile file = TextFile::Open(path);
+    return ReadAnswerKey(file);
 }
 
 }  // namespace geotest

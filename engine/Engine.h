@@ -15,26 +15,36 @@
 
 namespace geotest {
 
+class TextFile;
+
 inline constexpr int QuestionCount = 15;
 inline constexpr int OptionCount = 10;
 inline constexpr int KeyLineCount = 10;
 
-// ---- Data set -------------------------------------------------------------------------------
+// ---- Data set (DataSet.cpp) -------------------------------------------------------------------
 
 // Paths relative to the working directory, "\" between folder and file; n is 1..QuestionCount.
 std::string QuestionTextPath(int n);  // "Question\Question n.txt"
 std::string PicturePath(int n);       // "Pic\Pic n.bmp"; "Pic\Pic 1.Bmp" for question 1
 std::string AnswerKeyPath(int n);     // "Answer\Answer n.txt"
 
+// The question screen's picture area: a picture is drawn from its top-left corner and clipped
+// to this size.
+inline constexpr int PictureAreaWidth = 320;
+inline constexpr int PictureAreaHeight = 240;
+
 // The first KeyLineCount lines of a key file, each whole and unchanged; entry i (1-based in the
 // data set's terms) is element i - 1. Lines past the end of the file are empty.
 using TAnswerKey = std::array<std::string, KeyLineCount>;
+
+// Reads a key's lines from an open key file; the file stays open at the line after them.
+TAnswerKey ReadAnswerKey(TextFile& file);
 
 // Reads a key file; throws Failure with the runtime library's message when it cannot be opened
 // or read ("File not found", "Invalid filename", ...).
 TAnswerKey LoadAnswerKey(std::string_view path);
 
-// ---- Answer scoring -------------------------------------------------------------------------
+// ---- Answer scoring (Scoring.cpp) -------------------------------------------------------------
 
 // А Б В Г Д Е Ж З И К in Windows-1251, one byte each; Й is skipped. Option k is element k - 1,
 // and so is CheckBoxk of the question screen.
@@ -44,7 +54,20 @@ inline constexpr std::array<std::string_view, OptionCount> OptionLetters = {
 // Option k ticked is element k - 1.
 using TOptionTicks = std::array<bool, OptionCount>;
 
-// ---- Test run and results -------------------------------------------------------------------
+// The option a key line names: k (1..OptionCount) when the whole line is option k's letter,
+// byte for byte; 0 for any other line (empty, lower case, with spaces, Й, other text).
+int OptionNamedBy(std::string_view line);
+
+struct TTestRun;
+
+// Adds to run's counters: +1 correct for every key line naming a ticked option, +1 error for
+// every ticked option no key line names. Lines that name no option play no part.
+void ScoreAnswer(const TAnswerKey& key, const TOptionTicks& ticks, TTestRun& run);
+
+// 1 when errors exceed correct answers, else points / 6 with 0 raised to 1 (may exceed 5).
+int GradeFor(int correct, int errors);
+
+// ---- Test run and results (TestRun.cpp) -------------------------------------------------------
 
 struct TTestRun {
     std::uint8_t QuestionNumber = 0;  // 0 until BeginTest, then 1..QuestionCount
@@ -70,11 +93,7 @@ struct TAnswerOutcome {
 };
 
 // Comments for grades 1..5; element 0 is unused.
-extern const std::array<std::string_view, 6> GradeComments;
-
-// Adds to run's counters: +1 correct for every key line naming a ticked option, +1 error for
-// every ticked option no key line names. Lines that name no option play no part.
-void ScoreAnswer(const TAnswerKey& key, const TOptionTicks& ticks, TTestRun& run);
+extern const std::array<std::string, 6> GradeComments;
 
 void BeginTest(TTestRun& run);
 std::string QuestionCaption(int n);  // "Вопрос: n из 15"
@@ -85,8 +104,6 @@ void SetParticipant(TTestRun& run, std::string surname, std::string firstName,
 // the run is left exactly as it was and the Failure propagates.
 TAnswerOutcome SubmitAnswer(TTestRun& run, const TOptionTicks& ticks);
 
-// 1 when errors exceed correct answers, else points / 6 with 0 raised to 1 (may exceed 5).
-int GradeFor(int correct, int errors);
 TResultsReport BuildReport(const TTestRun& run);
 
 }  // namespace geotest

@@ -34,24 +34,17 @@ std::optional<TOptionTicks> ParseAnswerLine(std::string line, std::string& why) 
     TOptionTicks ticks{};
     std::size_t pos = 0;
     while (pos < line.size()) {
-        // One UTF-8 character at a time.
-        std::size_t len = 1;
-        const auto lead = static_cast<unsigned char>(line[pos]);
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
-        const std::string ch = line.substr(pos, len);
-        pos += len;
-        if (ch == " ") continue;
-        const std::string byte = Utf8ToCp1251(ch);
-        bool found = false;
-        for (int k = 0; k < OptionCount && !found; ++k) {
-            if (byte == OptionLetters[k]) ticks[k] = found = true;
-        }
-        if (!found) {
-            why = "\"" + ch + "\" is not an option letter (А Б В Г Д Е Ж З И К, capitals)";
+        char32_t ch = 0;
+        const std::size_t length = DecodeUtf8(line, pos, ch);  // well-formed: checked above
+        const std::string character = line.substr(pos, length);
+        pos += length;
+        if (ch == U' ') continue;
+        const int option = OptionNamedBy(Utf8ToCp1251(character));
+        if (option == 0) {
+            why = "\"" + character + "\" is not an option letter (А Б В Г Д Е Ж З И К, capitals)";
             return std::nullopt;
         }
+        ticks[static_cast<std::size_t>(option - 1)] = true;
     }
     return ticks;
 }

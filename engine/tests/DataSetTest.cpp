@@ -4,8 +4,8 @@
 #include "engine/Engine.h"
 #include "platform/Cp1251.h"
 #include "platform/Failure.h"
-#include "platform/tests/TempDir.h"
-#include "platform/tests/NamedCase.h"
+#include "testing/TempDir.h"
+#include "testing/NamedCase.h"
 
 namespace geotest {
 namespace {

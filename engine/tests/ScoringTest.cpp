@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "platform/Cp1251.h"
-#include "platform/tests/NamedCase.h"
+#include "testing/NamedCase.h"
 
 namespace geotest {
 namespace {

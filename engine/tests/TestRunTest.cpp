@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "platform/Cp1251.h"
 #include "platform/Failure.h"
-#include "platform/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 namespace geotest {
 namespace {

@@ -10,18 +10,14 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Failure.h"
+#include "testing/Slurp.h"
 
 namespace geotest {
 namespace {
 
-const std::filesystem::path kSuite = GEOTEST_SHARED_DIR "/bmpsuite";
+using testing::Slurp;
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const std::filesystem::path kSuite = GEOTEST_BMPSUITE_DIR;
 
 struct Entry {
     std::string file;

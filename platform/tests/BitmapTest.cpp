@@ -6,8 +6,8 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapWriter.h"
 #include "platform/Failure.h"
-#include "platform/tests/NamedCase.h"
-#include "platform/tests/TempDir.h"
+#include "testing/NamedCase.h"
+#include "testing/TempDir.h"
 
 namespace geotest {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ErrorReport.h"
-#include "platform/tests/NamedCase.h"
+#include "testing/NamedCase.h"
 
 namespace geotest {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/HostFile.h"
-#include "platform/tests/TempDir.h"
-#include "platform/tests/NamedCase.h"
+#include "testing/TempDir.h"
+#include "testing/NamedCase.h"
 
 namespace geotest {
 namespace {

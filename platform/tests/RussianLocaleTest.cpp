@@ -14,8 +14,8 @@
 #include "platform/Failure.h"
 #include "platform/HostFile.h"
 #include "platform/QuestionText.h"
-#include "platform/tests/NamedCase.h"
-#include "platform/tests/TempDir.h"
+#include "testing/NamedCase.h"
+#include "testing/TempDir.h"
 
 namespace geotest {
 namespace {

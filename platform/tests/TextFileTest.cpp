@@ -6,8 +6,8 @@
 
 #include "platform/Failure.h"
 #include "platform/TextFile.h"
-#include "platform/tests/TempDir.h"
-#include "platform/tests/NamedCase.h"
+#include "testing/TempDir.h"
+#include "testing/NamedCase.h"
 
 namespace geotest {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
-#include "platform/tests/TempDir.h"
+#include "testing/TempDir.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"

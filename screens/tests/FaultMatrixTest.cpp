@@ -14,7 +14,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/QuestionText.h"
-#include "platform/tests/TempDir.h"
+#include "testing/TempDir.h"
 #include "screens/Shell.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"

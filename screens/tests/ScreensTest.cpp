@@ -8,7 +8,7 @@
 
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
-#include "platform/tests/TempDir.h"
+#include "testing/TempDir.h"
 #include "screens/tests/DataSetFixture.h"
 #include "screens/Shell.h"
 #include "screens/Unit1.h"

@@ -1,4 +1,5 @@
-// Suite: geotest-cli check on the sample data set and on broken copies of it.
+// Suite: geotest-cli check end to end: the printed Russian lines and exit status on the sample
+// and a few broken copies (the findings themselves are tested in check/tests), and --fix-encoding.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,8 +10,8 @@
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/QuestionText.h"
-#include "platform/tests/NamedCase.h"
-#include "platform/tests/TempDir.h"
+#include "testing/NamedCase.h"
+#include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
 
 namespace geotest {
@@ -72,16 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"other_letter_case",
                  [](const TempDir& d) { fs::rename(d.Path() / "Pic/Pic 3.bmp", d.Path() / "Pic/PIC 3.BMP"); }, 0,
                  "ок: Pic/PIC 3.BMP: найден (программа ищет «Pic/Pic 3.bmp»"},
-        Breakage{"missing_text", [](const TempDir& d) { Remove(d, "Question/Question 4.txt"); }, 1,
-                 "ошибка: Question/Question 4.txt: файла нет"},
         Breakage{"missing_answer_folder", [](const TempDir& d) { Remove(d, "Answer"); }, 1,
                  "ошибка: Answer/Answer 15.txt: нет папки для этого файла"},
-        Breakage{"folder_instead_of_picture",
-                 [](const TempDir& d) {
-                     Remove(d, "Pic/Pic 5.bmp");
-                     d.MakeDir("Pic/Pic 5.bmp");
-                 },
-                 1, "ошибка: Pic/Pic 5.bmp: это не обычный файл или его нельзя прочитать"},
         Breakage{"fifo_instead_of_key",
                  [](const TempDir& d) {
                      Remove(d, "Answer/Answer 2.txt");
@@ -90,36 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                  1, "ошибка: Answer/Answer 2.txt: это не обычный файл"},
         Breakage{"invalid_picture", [](const TempDir& d) { d.Write("Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); }, 1,
                  "ошибка: Pic/Pic 7.bmp: программа покажет «Bitmap image is not valid.»"},
-        Breakage{"picture_cut_in_its_header", [](const TempDir& d) { d.Write("Pic/Pic 7.bmp", Bitmap(4, 4).substr(0, 20)); }, 1,
-                 "ошибка: Pic/Pic 7.bmp: программа покажет «Stream read error.»"},
         Breakage{"large_picture", [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", Bitmap(640, 480)); }, 0,
                  "замечание: Pic/Pic 8.bmp: картинка 640×480 больше области 320×240"},
-        Breakage{"small_picture", [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", Bitmap(100, 50)); }, 0,
-                 "замечание: Pic/Pic 8.bmp: картинка 100×50 меньше области 320×240"},
-        Breakage{"empty_picture", [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", ""); }, 0,
-                 "замечание: Pic/Pic 8.bmp: файл пуст"},
         Breakage{"utf8_text", [](const TempDir& d) { d.Write("Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n"); }, 0,
                  "замечание: Question/Question 6.txt: текст сохранён в UTF-8"},
         Breakage{"utf8_key", [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "А\r\nВ\r\n"); }, 1,
                  "ошибка: Answer/Answer 6.txt: ключ сохранён в UTF-8"},
-        Breakage{"latin_letter", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "A\r\n\xC2\r\n"); }, 0,
-                 "замечание: Answer/Answer 9.txt: строка 1 «A» не называет ни одного варианта: латинская буква"},
         Breakage{"lower_case_letter", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); }, 0,
                  "строка 2 «в» не называет ни одного варианта: строчная буква"},
-        Breakage{"letter_with_space", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0 \r\n\xC2\r\n"); }, 0,
-                 "строка 1 «А » не называет ни одного варианта: лишние пробелы"},
         Breakage{"short_i", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC9\r\n"); }, 1,
                  "строка 1 «Й» не называет ни одного варианта: буквы Й среди вариантов нет"},
-        Breakage{"key_names_nothing", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\r\n\r\n"); }, 1,
-                 "ошибка: Answer/Answer 9.txt: ключ не называет ни одного варианта"},
-        Breakage{"lines_past_the_tenth",
-                 [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\n\n\n\n\n\n\n\n\n\n\xC1\n"); }, 0,
-                 "замечание: Answer/Answer 9.txt: строки после десятой программа не читает"},
         Breakage{"duplicate_letter", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\n\xC0\n"); }, 0,
                  "буква А стоит в 2 строках"},
-        Breakage{"text_over_capacity",
-                 [](const TempDir& d) { d.Write("Question/Question 10.txt", std::string(MemoCapacity + 1, 'x')); }, 1,
-                 "ошибка: Question/Question 10.txt: программа покажет «Text exceeds memo capacity.»"},
         Breakage{"long_text",
                  [](const TempDir& d) {
                      std::string text;

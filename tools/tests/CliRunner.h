@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/Slurp.h"
+
 namespace geotest::testing {
 
 struct CliResult {
@@ -23,13 +25,6 @@ inline std::string Quote(const std::string& arg) {
     std::string out = "'";
     for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-inline std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<std::string>& args,

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/BitmapWriter.h"
-#include "platform/tests/TempDir.h"
+#include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
 
 namespace geotest {

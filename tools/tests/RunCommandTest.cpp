@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/Cp1251.h"
-#include "platform/tests/TempDir.h"
+#include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
-#include "platform/tests/NamedCase.h"
+#include "testing/NamedCase.h"
 
 namespace geotest {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/BitmapWriter.h"
 #include "platform/Failure.h"
 #include "platform/forms/Forms.h"
-#include "platform/tests/TempDir.h"
+#include "testing/TempDir.h"
 
 using namespace geotest;
 using namespace geotest::forms;

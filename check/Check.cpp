@@ -1,0 +1,207 @@
+#include "check/Check.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+
+#include "engine/Engine.h"
+#include "platform/Bitmap.h"
+#include "platform/Cp1251.h"
+#include "platform/ErrorReport.h"
+#include "platform/Failure.h"
+#include "platform/HostFile.h"
+#include "platform/QuestionText.h"
+#include "platform/TextFile.h"
+
+namespace geotest::check {
+namespace {
+
+// The question box at its design size holds lines of about 45 characters.
+constexpr std::size_t kCharsPerLine = 45;
+
+class Findings {
+public:
+    explicit Findings(std::string file) : file_(std::move(file)) {}
+    Finding& Add(Severity level, Kind what, std::string detail = {}) {
+        list_.push_back(Finding{file_, level, what, std::move(detail)});
+        return list_.back();
+    }
+    std::vector<Finding> Take() { return std::move(list_); }
+
+private:
+    std::string file_;
+    std::vector<Finding> list_;
+};
+
+std::string ReadPrefix(const std::string& hostPath, std::size_t limit) {
+    ReadOnlyFile file;
+    FileError error;
+    if (!file.OpenHost(hostPath, error)) return {};
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(limit, file.Size())), '\0');
+    std::size_t done = 0;
+    int err = 0;
+    while (done < bytes.size()) {
+        const std::ptrdiff_t n = file.Read(bytes.data() + done, bytes.size() - done, err);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// The message the error box would show for a load's failure.
+std::string BoxMessage(const Failure& failure) { return Cp1251ToUtf8(ErrorReportText(failure.what())); }
+
+// Finds a data file as the program would; says it is there (and under which name) or what is
+// wrong. Returns its host path when it can be opened.
+std::optional<std::string> Find(Findings& out, const std::string& formed) {
+    const ResolvedPath resolved = ResolveFormedPath(formed);
+    if (resolved.HostErrno != 0) {
+        out.Add(Severity::Error, resolved.ErrorKind == FileErrorKind::PathNotFound ? Kind::FolderMissing
+                                 : resolved.ErrorKind == FileErrorKind::NotFound   ? Kind::FileMissing
+                                                                                   : Kind::Unreachable);
+        return std::nullopt;
+    }
+    ReadOnlyFile file;
+    FileError error;
+    if (!file.OpenHost(resolved.HostPath, error)) {
+        if (error.Kind == FileErrorKind::AccessDenied) {
+            out.Add(Severity::Error, Kind::NotARegularFile);
+        } else {
+            out.Add(Severity::Error, Kind::CannotOpen, Cp1251ToUtf8(HostErrorText(error.HostErrno)));
+        }
+        return std::nullopt;
+    }
+    const std::string cwd = std::filesystem::current_path().string();
+    std::string onDisk = resolved.HostPath;
+    if (onDisk.starts_with(cwd + "/")) onDisk = onDisk.substr(cwd.size() + 1);
+    if (onDisk == ShownPath(formed)) {
+        out.Add(Severity::Ok, Kind::Found);
+    } else {
+        out.Add(Severity::Ok, Kind::FoundInOtherCase, onDisk);
+    }
+    return resolved.HostPath;
+}
+
+std::vector<Finding> CheckText(int n) {
+    const std::string formed = QuestionTextPath(n);
+    Findings out(ShownPath(formed));
+    const auto host = Find(out, formed);
+    if (!host) return out.Take();
+    TextLines lines;
+    try {
+        lines = LoadQuestionText(formed);
+    } catch (const Failure& failure) {
+        out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
+        return out.Take();
+    }
+    const std::string bytes = ReadPrefix(*host, MemoCapacity);
+    if (LooksLikeUtf8Cyrillic(bytes.substr(0, bytes.find('\0')))) out.Add(Severity::Warning, Kind::TextInUtf8);
+    if (lines.empty()) out.Add(Severity::Warning, Kind::TextEmpty);
+    std::size_t shown = 0;
+    for (const std::string& line : lines) {
+        shown += std::max<std::size_t>(1, (line.size() + kCharsPerLine - 1) / kCharsPerLine);
+    }
+    if (shown > static_cast<std::size_t>(QuestionBoxVisibleLines)) out.Add(Severity::Warning, Kind::TextTallerThanBox).Count = static_cast<int>(shown);
+    return out.Take();
+}
+
+std::vector<Finding> CheckPicture(int n) {
+    const std::string formed = PicturePath(n);
+    Findings out(ShownPath(formed));
+    if (!Find(out, formed)) return out.Take();
+    TBitmapInfo info;
+    try {
+        LoadBitmapFile(formed, PictureAreaWidth, PictureAreaHeight, &info);
+    } catch (const Failure& failure) {
+        out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
+        return out.Take();
+    }
+    const std::string size = std::to_string(info.Width) + "×" + std::to_string(info.Height);
+    if (info.Width == 0) {
+        out.Add(Severity::Warning, Kind::PictureEmpty);
+    } else if (info.Width > PictureAreaWidth || info.Height > PictureAreaHeight) {
+        out.Add(Severity::Warning, Kind::PictureLarger, size);
+    } else if (info.Width < PictureAreaWidth || info.Height < PictureAreaHeight) {
+        out.Add(Severity::Warning, Kind::PictureSmaller, size);
+    }
+    return out.Take();
+}
+
+// Why a key line names no option.
+Kind WhyNoOption(const std::string& line) {
+    if (line == "\xC9") return Kind::KeyLineShortI;
+    std::string trimmed = line;
+    trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+    trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+    if (OptionNamedBy(trimmed) != 0) return Kind::KeyLineSpaces;
+    if (line.size() == 1) {
+        const auto c = static_cast<unsigned char>(line[0]);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return Kind::KeyLineLatin;
+        if (c >= 0xE0) return Kind::KeyLineLowerCase;
+    }
+    return Kind::KeyLineOther;
+}
+
+std::vector<Finding> CheckKey(int n) {
+    const std::string formed = AnswerKeyPath(n);
+    Findings out(ShownPath(formed));
+    const auto host = Find(out, formed);
+    if (!host) return out.Take();
+    TAnswerKey key;
+    bool more = false;
+    try {
+        TextFile file = TextFile::Open(formed);
+        key = ReadAnswerKey(file);
+        while (!more && !file.AtEnd()) more = !file.ReadLine().empty();
+    } catch (const Failure& failure) {
+        out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
+        return out.Take();
+    }
+    const bool utf8 = LooksLikeUtf8Cyrillic(ReadPrefix(*host, 4096));
+    if (utf8) out.Add(Severity::Error, Kind::KeyInUtf8);
+    std::array<int, OptionCount> named{};
+    for (int i = 0; i < KeyLineCount; ++i) {
+        const std::string& line = key[static_cast<std::size_t>(i)];
+        if (line.empty()) continue;
+        const int option = OptionNamedBy(line);
+        if (option != 0) {
+            ++named[static_cast<std::size_t>(option - 1)];
+        } else if (!utf8) {
+            out.Add(Severity::Warning, WhyNoOption(line), Cp1251ToUtf8(line)).Line = i + 1;
+        }
+    }
+    int options = 0;
+    for (int k = 0; k < OptionCount; ++k) {
+        const int count = named[static_cast<std::size_t>(k)];
+        options += count > 0;
+        if (count > 1) {
+            out.Add(Severity::Warning, Kind::KeyLetterTwice, Cp1251ToUtf8(std::string(OptionLetters[static_cast<std::size_t>(k)])))
+                .Count = count;
+        }
+    }
+    if (options == 0) out.Add(Severity::Error, Kind::KeyNamesNoOption);
+    if (more) out.Add(Severity::Warning, Kind::KeyLinesPastTenth);
+    return out.Take();
+}
+
+}  // namespace
+
+std::string ShownPath(const std::string& formedPath) {
+    std::string out = Cp1251ToUtf8(formedPath);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::vector<Finding> CheckDataSet() {
+    std::vector<Finding> all;
+    for (int n = 1; n <= QuestionCount; ++n) {
+        for (auto&& findings : {CheckText(n), CheckPicture(n), CheckKey(n)}) {
+            all.insert(all.end(), findings.begin(), findings.end());
+        }
+    }
+    return all;
+}
+
+}  // namespace geotest::check

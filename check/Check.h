@@ -1,0 +1,69 @@
+#pragma once
+// A teacher's check of a data set before a lesson: every file the program will ask for, loaded as
+// the program loads it, and what a pupil would meet. The rules live here; the findings are data,
+// worded and printed by geotest-cli check.
+//
+// It reads the data set in the current working directory and writes nothing.
+
+#include <string>
+#include <vector>
+
+namespace geotest::check {
+
+// About how many lines of text the question box shows at its design size.
+inline constexpr int QuestionBoxVisibleLines = 14;
+
+enum class Severity {
+    Ok,       // the file is there and reads as it should
+    Warning,  // odd, or worth knowing, but the test runs as meant
+    Error,    // the test must not be given: an error box, or a pupil marked wrong for a right tick
+};
+
+enum class Kind {
+    // Finding the file. Detail: for FoundInOtherCase the name on disk; for CannotOpen the host's
+    // text for the error.
+    Found,
+    FoundInOtherCase,
+    FolderMissing,
+    FileMissing,
+    Unreachable,      // a folder on the way cannot be searched
+    NotARegularFile,  // a folder, FIFO or device in the file's place, or unreadable
+    CannotOpen,
+    // Loading it as the program does fails. Detail: the message the error box shows.
+    LoadFails,
+    // Question texts. Count: about how many lines the text takes in the question box.
+    TextInUtf8,
+    TextEmpty,
+    TextTallerThanBox,
+    // Pictures. Detail: the picture's size, "W×H".
+    PictureEmpty,
+    PictureLarger,
+    PictureSmaller,
+    // Keys. Line: the key line (1..10); Detail: its text.
+    KeyInUtf8,
+    KeyLineShortI,     // Й, which is no option
+    KeyLineSpaces,     // an option letter with blanks around it
+    KeyLineLatin,      // a Latin letter
+    KeyLineLowerCase,  // a lower-case Russian letter
+    KeyLineOther,      // any other text that names no option
+    KeyLetterTwice,    // Detail: the letter; Count: on how many lines
+    KeyNamesNoOption,
+    KeyLinesPastTenth,
+};
+
+struct Finding {
+    std::string File;    // as the program asks for it, "/" between folder and name ("Pic/Pic 1.Bmp")
+    Severity Level = Severity::Ok;
+    Kind What = Kind::Found;
+    std::string Detail;  // UTF-8; what each kind carries is said above
+    int Line = 0;
+    int Count = 0;
+};
+
+// The data set's place as a teacher sees it: "Pic\Pic 3.bmp" is "Pic/Pic 3.bmp", in UTF-8.
+std::string ShownPath(const std::string& formedPath);
+
+// Checks the fifteen questions' texts, pictures and keys, in that order for each question.
+std::vector<Finding> CheckDataSet();
+
+}  // namespace geotest::check

@@ -1,0 +1,171 @@
+// Suite: the data set check's findings on the sample and on broken copies of it, in-process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "check/Check.h"
+#include "platform/BitmapWriter.h"
+#include "platform/Cp1251.h"
+#include "platform/QuestionText.h"
+#include "testing/NamedCase.h"
+#include "testing/TempDir.h"
+
+namespace geotest::check {
+namespace {
+
+using geotest::testing::PrintTo;
+using geotest::testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
+
+void CopySample(const TempDir& dir) {
+    for (const char* folder : {"Question", "Pic", "Answer"}) {
+        fs::copy(kSample / folder, dir.Path() / folder, fs::copy_options::recursive);
+    }
+}
+
+std::string Bitmap(int width, int height) {
+    BitmapPlan plan;
+    plan.Width = width;
+    plan.Height = height;
+    plan.Values.assign(static_cast<std::size_t>(width) * height, 0x336699);
+    return EncodeBitmap(plan);
+}
+
+std::vector<Finding> NotOk(const std::vector<Finding>& all) {
+    std::vector<Finding> out;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(out), [](const Finding& f) { return f.Level != Severity::Ok; });
+    return out;
+}
+
+TEST(CheckDataSet, TheSampleIsFoundWholeAndClean) {
+    TempDir dir;
+    CopySample(dir);
+    const auto all = CheckDataSet();
+    EXPECT_EQ(all.size(), 45u);
+    EXPECT_TRUE(NotOk(all).empty());
+    // Question 1's picture is asked for as ".Bmp" and found as ".bmp".
+    EXPECT_EQ(all[1].File, "Pic/Pic 1.Bmp");
+    EXPECT_EQ(all[1].What, Kind::FoundInOtherCase);
+    EXPECT_EQ(all[1].Detail, "Pic/Pic 1.bmp");
+    EXPECT_EQ(all[4].File, "Pic/Pic 2.bmp");
+    EXPECT_EQ(all[4].What, Kind::Found);
+}
+
+// One broken file (or folder) of a copy of the sample, the first finding that is not "ok", and
+// how many there are in all.
+struct Breakage {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    std::string file;
+    Severity level;
+    Kind what;
+    std::string detail;
+    int line = 0;
+    int count = 0;
+    std::size_t findings = 1;
+};
+
+class CheckFinding : public ::testing::TestWithParam<Breakage> {};
+
+TEST_P(CheckFinding, NamesItsFileAndKind) {
+    const Breakage& row = GetParam();
+    TempDir dir;
+    CopySample(dir);
+    row.make(dir);
+    const auto found = NotOk(CheckDataSet());
+    ASSERT_EQ(found.size(), row.findings);
+    const Finding& f = found.front();
+    EXPECT_EQ(f.File, row.file);
+    EXPECT_EQ(f.Level, row.level);
+    EXPECT_EQ(f.What, row.what);
+    EXPECT_EQ(f.Detail, row.detail);
+    EXPECT_EQ(f.Line, row.line);
+    EXPECT_EQ(f.Count, row.count);
+}
+
+void Remove(const TempDir& d, const char* relative) { fs::remove_all(d.Path() / relative); }
+void Write(const TempDir& d, const char* relative, const std::string& bytes) { d.Write(relative, bytes); }
+std::string Lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line\r\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataSets, CheckFinding,
+    ::testing::Values(
+        Breakage{"missing_text", [](const TempDir& d) { Remove(d, "Question/Question 4.txt"); },
+                 "Question/Question 4.txt", Severity::Error, Kind::FileMissing, ""},
+        Breakage{"missing_answer_folder", [](const TempDir& d) { Remove(d, "Answer"); }, "Answer/Answer 1.txt",
+                 Severity::Error, Kind::FolderMissing, "", 0, 0, 15},
+        Breakage{"folder_instead_of_picture",
+                 [](const TempDir& d) {
+                     Remove(d, "Pic/Pic 5.bmp");
+                     d.MakeDir("Pic/Pic 5.bmp");
+                 },
+                 "Pic/Pic 5.bmp", Severity::Error, Kind::NotARegularFile, ""},
+        Breakage{"fifo_instead_of_key",
+                 [](const TempDir& d) {
+                     Remove(d, "Answer/Answer 2.txt");
+                     d.MakeFifo("Answer/Answer 2.txt");
+                 },
+                 "Answer/Answer 2.txt", Severity::Error, Kind::NotARegularFile, ""},
+        Breakage{"invalid_picture", [](const TempDir& d) { Write(d, "Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); },
+                 "Pic/Pic 7.bmp", Severity::Error, Kind::LoadFails, "Bitmap image is not valid."},
+        Breakage{"picture_cut_in_its_header", [](const TempDir& d) { Write(d, "Pic/Pic 7.bmp", Bitmap(4, 4).substr(0, 20)); },
+                 "Pic/Pic 7.bmp", Severity::Error, Kind::LoadFails, "Stream read error."},
+        Breakage{"large_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", Bitmap(640, 480)); }, "Pic/Pic 8.bmp",
+                 Severity::Warning, Kind::PictureLarger, "640×480"},
+        Breakage{"small_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", Bitmap(100, 50)); }, "Pic/Pic 8.bmp",
+                 Severity::Warning, Kind::PictureSmaller, "100×50"},
+        Breakage{"empty_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", ""); }, "Pic/Pic 8.bmp",
+                 Severity::Warning, Kind::PictureEmpty, ""},
+        Breakage{"utf8_text", [](const TempDir& d) { Write(d, "Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n"); },
+                 "Question/Question 6.txt", Severity::Warning, Kind::TextInUtf8, ""},
+        Breakage{"empty_text", [](const TempDir& d) { Write(d, "Question/Question 6.txt", ""); }, "Question/Question 6.txt",
+                 Severity::Warning, Kind::TextEmpty, ""},
+        Breakage{"text_over_capacity",
+                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", std::string(MemoCapacity + 1, 'x')); },
+                 "Question/Question 10.txt", Severity::Error, Kind::LoadFails, "Text exceeds memo capacity."},
+        Breakage{"text_taller_than_the_box", [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(20)); },
+                 "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 20},
+        // No line of it names an option either.
+        Breakage{"utf8_key", [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "А\r\nВ\r\n"); }, "Answer/Answer 6.txt",
+                 Severity::Error, Kind::KeyInUtf8, "", 0, 0, 2},
+        Breakage{"latin_letter", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "A\r\n\xC2\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineLatin, "A", 1},
+        Breakage{"lower_case_letter", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineLowerCase, "в", 2},
+        Breakage{"letter_with_space", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0 \r\n\xC2\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineSpaces, "А ", 1},
+        Breakage{"other_text", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xC0\xC1\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineOther, "АБ", 2},
+        Breakage{"key_names_nothing", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\r\n\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyNamesNoOption, ""},
+        Breakage{"lines_past_the_tenth",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\n\n\n\n\n\n\n\n\n\xC1\n"); },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLinesPastTenth, ""},
+        Breakage{"duplicate_letter", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\xC0\n"); },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLetterTwice, "А", 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckDataSet, AKeyOfShortIAloneNamesNoOption) {
+    TempDir dir;
+    CopySample(dir);
+    dir.Write("Answer/Answer 9.txt", "\xC9\r\n");
+    const auto found = NotOk(CheckDataSet());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].What, Kind::KeyLineShortI);
+    EXPECT_EQ(found[0].Detail, "Й");
+    EXPECT_EQ(found[0].Line, 1);
+    EXPECT_EQ(found[1].What, Kind::KeyNamesNoOption);
+    EXPECT_EQ(found[1].Level, Severity::Error);
+}
+
+}  // namespace
+}  // namespace geotest::check
