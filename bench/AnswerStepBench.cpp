@@ -16,7 +16,8 @@
 
 #include "engine/Engine.h"
 #include "platform/BitmapWriter.h"
-#include "platform/forms/Forms.h"
+#include "forms/Application.h"
+#include "screens/Common.h"
 #include "screens/Shell.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
@@ -70,7 +71,7 @@ void AnswerStep(benchmark::State& state, const fs::path& dir) {
         TestRun.QuestionNumber = static_cast<std::uint8_t>(question);
         question = question % (QuestionCount - 1) + 1;
         state.ResumeTiming();
-        Form2->Button2->click();
+        Form2->Button2->Click();
     }
     state.counters["peak_growth_MiB"] = static_cast<double>(PeakKiB() - before) / 1024.0;
 }
@@ -95,7 +96,7 @@ void Floor(benchmark::State& state, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     forms::TApplication application(argc, argv);
     application.SetErrorReporter([](const std::string& text) {
         std::cerr << "error report during the benchmark: " << text << '\n';

@@ -1,6 +1,7 @@
 #include "screens/Unit1.h"
 
-#include "screens/Shell.h"
+#include "forms/Application.h"
+#include "screens/Common.h"
 #include "screens/Unit2.h"
 
 namespace geotest::screens {
@@ -29,9 +30,9 @@ TForm1::TForm1() {
     Edit2 = new TEdit(this, 8, 144, 121, 22);
     Edit3 = new TEdit(this, 8, 184, 121, 22);
     // A screen reader names each field by the label above it.
-    SetAccessibleText(Edit1, Cp("Фамилия"));
-    SetAccessibleText(Edit2, Cp("Имя"));
-    SetAccessibleText(Edit3, Cp("Отчество"));
+    Edit1->SetAccessibleName(Cp("Фамилия"));
+    Edit2->SetAccessibleName(Cp("Имя"));
+    Edit3->SetAccessibleName(Cp("Отчество"));
     Button1 = new TButton(this, 8, 216, 121, 25, Cp("Начать тестирование"));
     Button2 = new TButton(this, 280, 216, 75, 25, Cp("Выход"));
     SetTabOrder({Edit1, Edit2, Edit3, Button1, Button2});

@@ -1,7 +1,10 @@
 #pragma once
 // The start screen: the test's title, the pupil's names, start and exit.
 
-#include "platform/forms/Forms.h"
+#include "forms/Button.h"
+#include "forms/Edit.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
 
 namespace geotest::screens {
 
@@ -18,8 +21,8 @@ public:
     forms::TEdit* Edit1;
     forms::TEdit* Edit2;
     forms::TEdit* Edit3;
-    forms::TButton* Button1;
-    forms::TButton* Button2;
+    forms::TButton* Button1;  // "Начать тестирование": starts the test
+    forms::TButton* Button2;  // "Выход": ends the program
 
     void Button1Click();
     void Button2Click();

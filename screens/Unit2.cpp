@@ -1,7 +1,8 @@
 #include "screens/Unit2.h"
 
 #include "engine/Engine.h"
-#include "screens/Shell.h"
+#include "forms/Application.h"
+#include "screens/Common.h"
 #include "screens/Unit3.h"
 
 namespace geotest::screens {
@@ -24,13 +25,13 @@ TForm2::TForm2() {
     SetColor(TColor::clBtnFace);
     SetFont({"MS Sans Serif", 11, TColor::clWindowText});
 
-    Image1 = new TImage(this, 496, 8, 320, 240);
+    Image1 = new TImage(this, 496, 8, PictureAreaWidth, PictureAreaHeight);
     Label1 = new TLabel(this, 496, 264, 40, 13, Cp("Вопрос:"));
     Button1 = new TButton(this, 744, 304, 75, 25, Cp("Выход"));
     Memo1 = new TMemo(this, 8, 8, 481, 321, "Memo1");
     Memo1->SetFont({"MS Sans Serif", 19, TColor::clWindowText});
-    SetAccessibleText(Memo1, Cp("Вопрос"));
-    SetAccessibleText(Image1, Cp("Рисунок"));
+    Memo1->SetAccessibleName(Cp("Вопрос"));
+    Image1->SetAccessibleName(Cp("Рисунок"));
     Button2 = new TButton(this, 744, 272, 75, 25, Cp("Ответить"));
     // Five columns of two under the picture: А В Д Ж И on top, Б Г Е З К below.
     const auto box = [this](int k) {
@@ -38,7 +39,7 @@ TForm2::TForm2() {
         const int row = (k - 1) % 2;
         const std::string letter(OptionLetters[static_cast<std::size_t>(k - 1)]);
         auto* check = new TCheckBox(this, 496 + 40 * column, 288 + 24 * row, 33, 17, letter);
-        SetAccessibleText(check, Cp("Вариант ") + letter);  // the box shows only the letter
+        check->SetAccessibleName(Cp("Вариант ") + letter);  // the box shows only the letter
         return check;
     };
     CheckBox1 = box(1);
@@ -63,10 +64,15 @@ std::array<TCheckBox*, 10> TForm2::CheckBoxes() const {
             CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10};
 }
 
+// Question 1 is loaded picture first and caption last, while an answer loads the caption first
+// and the picture last: the order decides what a failure leaves on screen, and both are as the
+// program has always behaved. At start-up a missing picture leaves the box at "Memo1" and the
+// label at "Вопрос:"; after an answer a missing text leaves the previous question's text and
+// picture under the new caption.
 void TForm2::FormCreate() {
     BeginTest(TestRun);
     Image1->LoadFromFile(PicturePath(1));
-    SetAccessibleText(Image1, Cp("Рисунок"), PictureDescription(1));
+    Image1->SetAccessibleDescription(PictureDescription(1));
     Memo1->Lines.LoadFromFile(QuestionTextPath(1));
     Label1->SetCaption(QuestionCaption(1));
 }
@@ -88,7 +94,7 @@ void TForm2::Button2Click() {
     Label1->SetCaption(QuestionCaption(outcome.NextQuestion));
     Memo1->Lines.LoadFromFile(QuestionTextPath(outcome.NextQuestion));
     Image1->LoadFromFile(PicturePath(outcome.NextQuestion));
-    SetAccessibleText(Image1, Cp("Рисунок"), PictureDescription(outcome.NextQuestion));
+    Image1->SetAccessibleDescription(PictureDescription(outcome.NextQuestion));
 }
 
 }  // namespace geotest::screens

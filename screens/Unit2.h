@@ -4,7 +4,12 @@
 
 #include <array>
 
-#include "platform/forms/Forms.h"
+#include "forms/Button.h"
+#include "forms/CheckBox.h"
+#include "forms/Form.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/Memo.h"
 
 namespace geotest::screens {
 
@@ -14,9 +19,9 @@ public:
 
     forms::TImage* Image1;
     forms::TLabel* Label1;
-    forms::TButton* Button1;
+    forms::TButton* Button1;  // "Выход": ends the program (first in tab order)
     forms::TMemo* Memo1;
-    forms::TButton* Button2;
+    forms::TButton* Button2;  // "Ответить": judges the ticks and moves on
     forms::TCheckBox* CheckBox1;
     forms::TCheckBox* CheckBox2;
     forms::TCheckBox* CheckBox3;

@@ -1,6 +1,7 @@
 #include "screens/Unit3.h"
 
-#include "screens/Shell.h"
+#include "forms/Application.h"
+#include "screens/Common.h"
 
 namespace geotest::screens {
 
@@ -25,8 +26,8 @@ TForm3::TForm3() {
     Memo2 = new TMemo(this, 8, 256, 361, 89, "Memo2");
     Memo2->SetFont({"Mistral", 21, TColor::clPurple});
     // Each box is named by its heading.
-    SetAccessibleText(Memo1, Cp("Серьёзно"));
-    SetAccessibleText(Memo2, Cp("С юмором"));
+    Memo1->SetAccessibleName(Cp("Серьёзно"));
+    Memo2->SetAccessibleName(Cp("С юмором"));
     SetTabOrder({Memo1, Button1, Memo2});
 
     Button1->OnClick = [this] { Button1Click(); };

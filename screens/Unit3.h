@@ -3,7 +3,10 @@
 // and exit.
 
 #include "engine/Engine.h"
-#include "platform/forms/Forms.h"
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/Memo.h"
 
 namespace geotest::screens {
 
@@ -14,7 +17,7 @@ public:
     forms::TLabel* Label1;
     forms::TLabel* Label2;
     forms::TMemo* Memo1;
-    forms::TButton* Button1;
+    forms::TButton* Button1;  // "Выход": ends the program
     forms::TMemo* Memo2;
 
     void ShowResults(const TResultsReport& report);

@@ -3,15 +3,11 @@
 // (400 x 300, 8 bits, so the area shows only part of it) is filled with a colour that tells n
 // and has a white top-left pixel, and its key is А and В.
 
-#include <QString>
 #include <string>
 
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "testing/TempDir.h"
-#include "screens/Unit1.h"
-#include "screens/Unit2.h"
-#include "screens/Unit3.h"
 
 namespace geotest::testing {
 
@@ -32,11 +28,12 @@ inline std::string Picture(int n) {
     return EncodeBitmap(plan);
 }
 
+// What the question box shows for question n, in UTF-8.
+inline std::string QuestionShown(int n) { return "Вопрос номер " + std::to_string(n) + "\nА) да\nБ) нет"; }
+
 inline std::string QuestionBytes(int n) {
     return Utf8ToCp1251("Вопрос номер " + std::to_string(n) + "\r\nА) да\r\nБ) нет");
 }
-
-inline QString QuestionShown(int n) { return QString("Вопрос номер %1\nА) да\nБ) нет").arg(n); }
 
 inline const char* kKeyBytes = "\xC0\r\n\xC2\r\n";
 
@@ -52,14 +49,6 @@ inline void WriteDataSet(const TempDir& dir) {
         WritePicture(dir, n);
         WriteKey(dir, n);
     }
-}
-
-// Destroys the screens so the next test starts the program afresh.
-inline void DestroyScreens() {
-    forms::Application->DestroyForms();
-    screens::Form1 = nullptr;
-    screens::Form2 = nullptr;
-    screens::Form3 = nullptr;
 }
 
 }  // namespace geotest::testing

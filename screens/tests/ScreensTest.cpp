@@ -1,41 +1,41 @@
-// Suite: the three screens, offscreen, driven as a pupil would with clicks and keys.
-#include <QApplication>
-#include <QtTest>
+// Suite: the three screens driven as a pupil would, with clicks and keys, through the forms'
+// test driver (so the same cases run on every backend).
+#include <gtest/gtest.h>
+
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/BitmapWriter.h"
+#include "forms/Application.h"
+#include "forms/testing/Driver.h"
 #include "platform/Cp1251.h"
-#include "testing/TempDir.h"
-#include "screens/tests/DataSetFixture.h"
+#include "screens/Common.h"
 #include "screens/Shell.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
+#include "screens/tests/DataSetFixture.h"
+#include "testing/ScreensReset.h"
+#include "testing/TempDir.h"
 
-using namespace geotest;
-using namespace geotest::forms;
-using namespace geotest::screens;
-
+namespace geotest::screens {
 namespace {
 
-QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
+using namespace forms;
+using namespace forms::testing;
+using geotest::testing::PictureColour;
+using geotest::testing::QuestionShown;
 
-using testing::Picture;
-using testing::PictureColour;
-using testing::WriteDataSet;
+std::string Utf8(const std::string& cp1251) { return Cp1251ToUtf8(cp1251); }
 
-}  // namespace
-
-class ScreensTest : public QObject {
-    Q_OBJECT
-
-private:
-    std::unique_ptr<testing::TempDir> dir_;
-    std::vector<std::string> reports_;
-    int exits_ = 0;
+class Screens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        geotest::testing::WriteDataSet(dir_);
+        Application->SetErrorReporter([this](const std::string& text) { reports_.push_back(text); });
+        Application->SetTerminator([this] { ++exits_; });
+    }
+    void TearDown() override { geotest::testing::DestroyScreens(); }
 
     // Start-up as the shell does it, in the data set folder as it is now.
     void StartUp() {
@@ -44,287 +44,263 @@ private:
         TestRun = {};
         CreateScreens(*Application);
         Form1->Show();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        ASSERT_TRUE(WaitUntilActive(*Form1));
     }
-
-    // Types text as the keyboard would, Cyrillic included.
-    static void Type(QWidget* widget, const QString& text) {
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(widget, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(widget, &release);
-        }
-    }
-
-    void Tick(std::initializer_list<int> options) {
-        for (const int k : options) QTest::mouseClick(Form2->CheckBoxes()[static_cast<std::size_t>(k - 1)], Qt::LeftButton, {}, QPoint(5, 8));
-    }
-    void Answer() { QTest::mouseClick(Form2->Button2, Qt::LeftButton); }
     void Start() {
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        Click(*Form1->Button1);
+        ASSERT_TRUE(WaitUntilActive(*Form2));
     }
-
-    QString MemoText(TMemo* memo) { return memo->toPlainText(); }
+    void Tick(std::initializer_list<int> options) {
+        for (const int k : options) Click(*Form2->CheckBoxes()[static_cast<std::size_t>(k - 1)]);
+    }
+    void Answer() { Click(*Form2->Button2); }
 
     void ExpectQuestionShown(int n) {
-        QCOMPARE(Q(Form2->Label1->Caption()), QString("Вопрос: %1 из 15").arg(n));
-        QCOMPARE(MemoText(Form2->Memo1), testing::QuestionShown(n));
-        QCOMPARE(Form2->Image1->Picture().size(), QSize(320, 240));
-        QCOMPARE(Form2->Image1->Picture().pixel(1, 1), PictureColour(n));
-        for (TCheckBox* box : Form2->CheckBoxes()) QVERIFY(!box->Checked());
+        EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос: " + std::to_string(n) + " из 15");
+        EXPECT_EQ(Utf8(Form2->Memo1->Text()), QuestionShown(n));
+        EXPECT_EQ(Form2->Image1->Picture().Width, 320);
+        EXPECT_EQ(Form2->Image1->Picture().Height, 240);
+        EXPECT_EQ(Form2->Image1->Picture().At(1, 1), PictureColour(n));
+        for (const TCheckBox* box : Form2->CheckBoxes()) EXPECT_FALSE(box->Checked());
     }
 
-private slots:
-    void init() {
-        dir_ = std::make_unique<testing::TempDir>();
-        WriteDataSet(*dir_);
-        Application->SetErrorReporter([this](const std::string& text) { reports_.push_back(text); });
-        Application->SetTerminator([this] { ++exits_; });
-    }
-    void cleanup() {
-        testing::DestroyScreens();
-        dir_.reset();
-    }
-
-    void firstDisplay() {
-        StartUp();
-        QVERIFY(reports_.empty());
-        QVERIFY(Form1->Visible());
-        QVERIFY(!Form2->Visible());
-        QVERIFY(!Form3->Visible());
-        QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
-        QCOMPARE(TestRun.QuestionNumber, 1);
-        Start();
-        QVERIFY(!Form1->Visible());
-        QVERIFY(Form2->Visible());
-        ExpectQuestionShown(1);
-        QCOMPARE(Form2->Image1->Picture().pixel(0, 0), 0xFFFFFFFFu);  // the top-left corner
-        QCOMPARE(QApplication::focusWidget(), Form2->Button1);
-    }
-
-    void wholeRunWithTypedNames() {
-        StartUp();
-        Type(Form1->Edit1, QString("Римский Корсаков"));
-        QTest::keyClick(Form1->Edit1, Qt::Key_Tab);
-        Type(QApplication::focusWidget(), QString("Николай"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        Type(QApplication::focusWidget(), QString("Андреевич"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
-        QTest::keyClick(Form1->Button1, Qt::Key_Return);
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
-        for (int n = 1; n <= 15; ++n) {
-            ExpectQuestionShown(n);
-            if (n <= 10) Tick({1, 3});     // both right
-            else Tick({1, 2, 4});          // one right, two wrong
-            Answer();
-        }
-        QVERIFY(reports_.empty());
-        QVERIFY(!Form2->Visible());
-        QVERIFY(!Form1->Visible());
-        QVERIFY(Form3->Visible());
-        QCOMPARE(MemoText(Form3->Memo1),
-                 QString("Римский Корсаков Николай Андреевич\n"
-                         "Вы проходили тест по географии по теме \"Мировое хозяйство\"\n"
-                         "Количество правильных ответов: 25\n"
-                         "Количество ошибок: 10\n"
-                         "Количество набранных баллов: 15\n"
-                         "Это соответствует оценке: 2"));
-        QCOMPARE(MemoText(Form3->Memo2),
-                 QString("Плохо вы учили географию. Предлагаю сходить в библиотеку за учебником."));
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QCOMPARE(QApplication::focusWidget(), Form3->Memo1);
-    }
-
-    void gradeAboveFiveLeavesTheCommentBoxEmpty() {
-        for (int n = 1; n <= 15; ++n) {
-            dir_->Write("Answer/Answer " + std::to_string(n) + ".txt", "\xC0\n\xC1\n\xC2\n");
-        }
-        StartUp();
-        Start();
-        for (int n = 1; n <= 15; ++n) {
-            Tick({1, 2, 3});
-            Answer();
-        }
-        QVERIFY(MemoText(Form3->Memo1).endsWith("Это соответствует оценке: 7"));
-        QCOMPARE(MemoText(Form3->Memo2), QString());
-        QCOMPARE(Form3->Memo2->Lines.Count(), 0);
-    }
-
-    void emptyNamesGiveTwoSpaces() {
-        StartUp();
-        Start();
-        for (int n = 1; n <= 15; ++n) Answer();
-        QCOMPARE(Form3->Memo1->Lines[0], std::string("  "));
-        QCOMPARE(MemoText(Form3->Memo2), QString("Ужас! Вам вообще знакомо слово география?"));
-    }
-
-    void missingPicFolder() {
-        std::filesystem::remove_all(dir_->Path() / "Pic");
-        StartUp();
-        const QString path = QString::fromStdString(dir_->Path().string());
-        QCOMPARE(reports_, std::vector<std::string>{"Cannot open file \"" + dir_->Path().string() +
-                                                    "/Pic/Pic 1.Bmp\". No such file or directory."});
-        Start();
-        QVERIFY(Form2->Image1->Picture().isNull());
-        QCOMPARE(MemoText(Form2->Memo1), QString("Memo1"));
-        QCOMPARE(Q(Form2->Label1->Caption()), QString("Вопрос:"));
-        QCOMPARE(TestRun.QuestionNumber, 1);
-        for (int n = 1; n <= 15; ++n) {
-            Tick({1});
-            Answer();
-            if (n < 15) {
-                QCOMPARE(reports_.size(), static_cast<std::size_t>(n + 1));
-                QCOMPARE(MemoText(Form2->Memo1), testing::QuestionShown(n + 1));
-            }
-        }
-        QCOMPARE(reports_.size(), std::size_t{15});
-        QVERIFY(Form3->Visible());
-        QVERIFY(MemoText(Form3->Memo1).contains("Количество правильных ответов: 15\n"));
-    }
-
-    void questionOneTextMissingAtStartUp() {
-        std::filesystem::remove(dir_->Path() / "Question/Question 1.txt");
-        StartUp();
-        QCOMPARE(reports_.size(), std::size_t{1});
-        QVERIFY(reports_[0].ends_with("/Question/Question 1.txt\". No such file or directory."));
-        QCOMPARE(Form2->Image1->Picture().pixel(1, 1), PictureColour(1));
-        QCOMPARE(MemoText(Form2->Memo1), QString("Memo1"));
-        QCOMPARE(Q(Form2->Label1->Caption()), QString("Вопрос:"));
-    }
-
-    void missingKeyKeepsEverythingUntilItIsThere() {
-        StartUp();
-        Start();
-        Answer();
-        Answer();
-        std::filesystem::remove(dir_->Path() / "Answer/Answer 3.txt");
-        Tick({1, 4});
-        Answer();
-        QCOMPARE(reports_, std::vector<std::string>{"File not found."});
-        QCOMPARE(TestRun.QuestionNumber, 3);
-        QVERIFY(Form2->CheckBox1->Checked());
-        QVERIFY(Form2->CheckBox4->Checked());
-        QCOMPARE(Q(Form2->Label1->Caption()), QString("Вопрос: 3 из 15"));
-        QCOMPARE(Form2->Image1->Picture().pixel(1, 1), PictureColour(3));
-        dir_->Write("Answer/Answer 3.txt", "\xC3\n");
-        Answer();
-        QCOMPARE(TestRun.CorrectCount, 1);
-        QCOMPARE(TestRun.ErrorCount, 1);
-        ExpectQuestionShown(4);
-    }
-
-    void missingTextOfTheNextQuestion() {
-        std::filesystem::remove(dir_->Path() / "Question/Question 5.txt");
-        StartUp();
-        Start();
-        for (int n = 1; n <= 3; ++n) Answer();
-        Tick({1});
-        Answer();
-        QCOMPARE(reports_.size(), std::size_t{1});
-        QVERIFY(reports_[0].ends_with("/Question/Question 5.txt\". No such file or directory."));
-        QCOMPARE(Q(Form2->Label1->Caption()), QString("Вопрос: 5 из 15"));
-        QCOMPARE(MemoText(Form2->Memo1), testing::QuestionShown(4));
-        QCOMPARE(Form2->Image1->Picture().pixel(1, 1), PictureColour(4));  // loading stopped before it
-        QVERIFY(!Form2->CheckBox1->Checked());
-        QCOMPARE(TestRun.CorrectCount, 1);
-        QCOMPARE(TestRun.QuestionNumber, 5);
-    }
-
-    void invalidPictureOfTheNextQuestion() {
-        dir_->Write("Pic/Pic 6.bmp", "BA" + Picture(6).substr(2));
-        StartUp();
-        Start();
-        for (int n = 1; n <= 5; ++n) Answer();
-        QCOMPARE(reports_, std::vector<std::string>{"Bitmap image is not valid."});
-        QCOMPARE(MemoText(Form2->Memo1), testing::QuestionShown(6));
-        QCOMPARE(Form2->Image1->Picture().pixel(1, 1), PictureColour(5));
-        QCOMPARE(Q(Form2->Label1->Caption()), QString("Вопрос: 6 из 15"));
-    }
-
-    void missingKeyOfQuestionFifteenHoldsTheResults() {
-        std::filesystem::remove(dir_->Path() / "Answer/Answer 15.txt");
-        StartUp();
-        Start();
-        for (int n = 1; n <= 15; ++n) Answer();
-        QCOMPARE(reports_, std::vector<std::string>{"File not found."});
-        QVERIFY(Form2->Visible());
-        QVERIFY(!Form3->Visible());
-        dir_->Write("Answer/Answer 15.txt", "\xC0\n");
-        Answer();
-        QVERIFY(!Form2->Visible());
-        QVERIFY(Form3->Visible());
-    }
-
-    void tabOrderOfEachScreen() {
-        StartUp();
-        const auto walk = [](const std::vector<QWidget*>& order) {
-            for (std::size_t i = 1; i <= order.size(); ++i) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QCOMPARE(QApplication::focusWidget(), order[i % order.size()]);
-            }
-        };
-        walk({Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Button1, Form1->Button2});
-        Start();
-        std::vector<QWidget*> order = {Form2->Button1, Form2->Memo1, Form2->Button2};
-        for (TCheckBox* box : Form2->CheckBoxes()) order.push_back(box);
-        walk(order);
-        Form3->ShowResults(BuildReport(TestRun));
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        walk({Form3->Memo1, Form3->Button1, Form3->Memo2});
-    }
-
-    void enterRightAfterTheQuestionScreenIsShownExits() {
-        StartUp();
-        Start();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(exits_, 1);
-        QCOMPARE(TestRun.QuestionNumber, 1);
-    }
-
-    void exitButtonsOnEveryScreen() {
-        StartUp();
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-        Start();
-        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
-        Form3->ShowResults(BuildReport(TestRun));
-        QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-        QCOMPARE(exits_, 3);
-    }
-
-    void typedQuestionTextIsDiscardedByTheNextQuestion() {
-        StartUp();
-        Start();
-        QTest::keyClicks(Form2->Memo1, "typed");
-        Answer();
-        ExpectQuestionShown(2);
-    }
-
-    void layoutOfTheScreens() {
-        StartUp();
-        QCOMPARE(Form1->size(), QSize(360, 250));
-        QCOMPARE(Form2->size(), QSize(824, 338));
-        QCOMPARE(Form3->size(), QSize(377, 382));
-        QCOMPARE(Form2->CheckBox10->text(), QString("К"));
-        QCOMPARE(Form2->CheckBox10->geometry(), QRect(656, 312, 33, 17));
-        QCOMPARE(Form2->CheckBox3->geometry(), QRect(536, 288, 33, 17));
-        QCOMPARE(Form2->Image1->geometry(), QRect(496, 8, 320, 240));
-        QCOMPARE(Form3->Label1->text(), QString("Серьёзно  : - |"));
-        QCOMPARE(Form3->Label2->text(), QString("С юмором  : - )"));
-        QCOMPARE(Form1->windowTitle(), QString("Тест по географии"));
-        QCOMPARE(Form3->windowTitle(), QString("Результаты теста по географии"));
-        for (QWidget* form : std::initializer_list<QWidget*>{Form1, Form2, Form3}) {
-            QVERIFY(form->windowIcon().availableSizes().contains(QSize(32, 32)));
-        }
-    }
+    geotest::testing::TempDir dir_;
+    std::vector<std::string> reports_;
+    int exits_ = 0;
 };
 
-int main(int argc, char** argv) {
-    TApplication application(argc, argv);
-    ScreensTest test;
-    return QTest::qExec(&test, argc, argv);
+TEST_F(Screens, FirstDisplay) {
+    StartUp();
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_TRUE(Form1->Visible());
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_FALSE(Form3->Visible());
+    EXPECT_EQ(Focused(), Form1->Edit1);
+    EXPECT_EQ(TestRun.QuestionNumber, 1);
+    Start();
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(Form2->Visible());
+    ExpectQuestionShown(1);
+    EXPECT_EQ(Form2->Image1->Picture().At(0, 0), 0xFFFFFFFFu);  // the top-left corner
+    EXPECT_EQ(Focused(), Form2->Button1);
 }
 
-#include "ScreensTest.moc"
+TEST_F(Screens, WholeRunWithTypedNames) {
+    StartUp();
+    Type(Cp("Римский Корсаков"));
+    Press(Key::Tab);
+    Type(Cp("Николай"));
+    Press(Key::Tab);
+    Type(Cp("Андреевич"));
+    Press(Key::Tab);
+    EXPECT_EQ(Focused(), Form1->Button1);
+    Press(Key::Return);
+    ASSERT_TRUE(WaitUntilActive(*Form2));
+    for (int n = 1; n <= 15; ++n) {
+        ExpectQuestionShown(n);
+        if (n <= 10) {
+            Tick({1, 3});  // both right
+        } else {
+            Tick({1, 2, 4});  // one right, two wrong
+        }
+        Answer();
+    }
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(Form3->Visible());
+    EXPECT_EQ(Utf8(Form3->Memo1->Text()),
+              "Римский Корсаков Николай Андреевич\n"
+              "Вы проходили тест по географии по теме \"Мировое хозяйство\"\n"
+              "Количество правильных ответов: 25\n"
+              "Количество ошибок: 10\n"
+              "Количество набранных баллов: 15\n"
+              "Это соответствует оценке: 2");
+    EXPECT_EQ(Utf8(Form3->Memo2->Text()), "Плохо вы учили географию. Предлагаю сходить в библиотеку за учебником.");
+    ASSERT_TRUE(WaitUntilActive(*Form3));
+    EXPECT_EQ(Focused(), Form3->Memo1);
+}
+
+TEST_F(Screens, GradeAboveFiveLeavesTheCommentBoxEmpty) {
+    for (int n = 1; n <= 15; ++n) dir_.Write("Answer/Answer " + std::to_string(n) + ".txt", "\xC0\n\xC1\n\xC2\n");
+    StartUp();
+    Start();
+    for (int n = 1; n <= 15; ++n) {
+        Tick({1, 2, 3});
+        Answer();
+    }
+    EXPECT_TRUE(Utf8(Form3->Memo1->Text()).ends_with("Это соответствует оценке: 7"));
+    EXPECT_EQ(Form3->Memo2->Text(), "");
+    EXPECT_EQ(Form3->Memo2->Lines.Count(), 0);
+}
+
+TEST_F(Screens, EmptyNamesGiveTwoSpaces) {
+    StartUp();
+    Start();
+    for (int n = 1; n <= 15; ++n) Answer();
+    EXPECT_EQ(Form3->Memo1->Lines[0], "  ");
+    EXPECT_EQ(Utf8(Form3->Memo2->Text()), "Ужас! Вам вообще знакомо слово география?");
+}
+
+TEST_F(Screens, MissingPicFolder) {
+    std::filesystem::remove_all(dir_.Path() / "Pic");
+    StartUp();
+    EXPECT_EQ(reports_, std::vector<std::string>{"Cannot open file \"" + dir_.Path().string() +
+                                                 "/Pic/Pic 1.Bmp\". No such file or directory."});
+    Start();
+    EXPECT_EQ(Form2->Image1->Picture().Width, 0);
+    EXPECT_EQ(Form2->Memo1->Text(), "Memo1");
+    EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос:");
+    EXPECT_EQ(TestRun.QuestionNumber, 1);
+    for (int n = 1; n <= 15; ++n) {
+        Tick({1});
+        Answer();
+        if (n < 15) {
+            EXPECT_EQ(reports_.size(), static_cast<std::size_t>(n + 1));
+            EXPECT_EQ(Utf8(Form2->Memo1->Text()), QuestionShown(n + 1));
+        }
+    }
+    EXPECT_EQ(reports_.size(), std::size_t{15});
+    EXPECT_TRUE(Form3->Visible());
+    EXPECT_NE(Utf8(Form3->Memo1->Text()).find("Количество правильных ответов: 15\n"), std::string::npos);
+}
+
+TEST_F(Screens, QuestionOneTextMissingAtStartUp) {
+    std::filesystem::remove(dir_.Path() / "Question/Question 1.txt");
+    StartUp();
+    ASSERT_EQ(reports_.size(), std::size_t{1});
+    EXPECT_TRUE(reports_[0].ends_with("/Question/Question 1.txt\". No such file or directory."));
+    EXPECT_EQ(Form2->Image1->Picture().At(1, 1), PictureColour(1));
+    EXPECT_EQ(Form2->Memo1->Text(), "Memo1");
+    EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос:");
+}
+
+TEST_F(Screens, MissingKeyKeepsEverythingUntilItIsThere) {
+    StartUp();
+    Start();
+    Answer();
+    Answer();
+    std::filesystem::remove(dir_.Path() / "Answer/Answer 3.txt");
+    Tick({1, 4});
+    Answer();
+    EXPECT_EQ(reports_, std::vector<std::string>{"File not found."});
+    EXPECT_EQ(TestRun.QuestionNumber, 3);
+    EXPECT_TRUE(Form2->CheckBox1->Checked());
+    EXPECT_TRUE(Form2->CheckBox4->Checked());
+    EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос: 3 из 15");
+    EXPECT_EQ(Form2->Image1->Picture().At(1, 1), PictureColour(3));
+    dir_.Write("Answer/Answer 3.txt", "\xC3\n");
+    Answer();
+    EXPECT_EQ(TestRun.CorrectCount, 1);
+    EXPECT_EQ(TestRun.ErrorCount, 1);
+    ExpectQuestionShown(4);
+}
+
+TEST_F(Screens, MissingTextOfTheNextQuestion) {
+    std::filesystem::remove(dir_.Path() / "Question/Question 5.txt");
+    StartUp();
+    Start();
+    for (int n = 1; n <= 3; ++n) Answer();
+    Tick({1});
+    Answer();
+    ASSERT_EQ(reports_.size(), std::size_t{1});
+    EXPECT_TRUE(reports_[0].ends_with("/Question/Question 5.txt\". No such file or directory."));
+    EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос: 5 из 15");
+    EXPECT_EQ(Utf8(Form2->Memo1->Text()), QuestionShown(4));
+    EXPECT_EQ(Form2->Image1->Picture().At(1, 1), PictureColour(4));  // loading stopped before it
+    EXPECT_FALSE(Form2->CheckBox1->Checked());
+    EXPECT_EQ(TestRun.CorrectCount, 1);
+    EXPECT_EQ(TestRun.QuestionNumber, 5);
+}
+
+TEST_F(Screens, InvalidPictureOfTheNextQuestion) {
+    dir_.Write("Pic/Pic 6.bmp", "BA" + geotest::testing::Picture(6).substr(2));
+    StartUp();
+    Start();
+    for (int n = 1; n <= 5; ++n) Answer();
+    EXPECT_EQ(reports_, std::vector<std::string>{"Bitmap image is not valid."});
+    EXPECT_EQ(Utf8(Form2->Memo1->Text()), QuestionShown(6));
+    EXPECT_EQ(Form2->Image1->Picture().At(1, 1), PictureColour(5));
+    EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос: 6 из 15");
+}
+
+TEST_F(Screens, MissingKeyOfQuestionFifteenHoldsTheResults) {
+    std::filesystem::remove(dir_.Path() / "Answer/Answer 15.txt");
+    StartUp();
+    Start();
+    for (int n = 1; n <= 15; ++n) Answer();
+    EXPECT_EQ(reports_, std::vector<std::string>{"File not found."});
+    EXPECT_TRUE(Form2->Visible());
+    EXPECT_FALSE(Form3->Visible());
+    dir_.Write("Answer/Answer 15.txt", "\xC0\n");
+    Answer();
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_TRUE(Form3->Visible());
+}
+
+TEST_F(Screens, TabOrderOfEachScreen) {
+    StartUp();
+    const auto walk = [](const std::vector<const TControl*>& order) {
+        for (std::size_t i = 1; i <= order.size(); ++i) {
+            Press(Key::Tab);
+            EXPECT_EQ(Focused(), order[i % order.size()]) << "after " << i << " presses of Tab";
+        }
+    };
+    walk({Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Button1, Form1->Button2});
+    Start();
+    std::vector<const TControl*> order = {Form2->Button1, Form2->Memo1, Form2->Button2};
+    for (const TCheckBox* box : Form2->CheckBoxes()) order.push_back(box);
+    walk(order);
+    Form3->ShowResults(BuildReport(TestRun));
+    ASSERT_TRUE(WaitUntilActive(*Form3));
+    walk({Form3->Memo1, Form3->Button1, Form3->Memo2});
+}
+
+TEST_F(Screens, EnterRightAfterTheQuestionScreenIsShownExits) {
+    StartUp();
+    Start();
+    Press(Key::Return);
+    EXPECT_EQ(exits_, 1);
+    EXPECT_EQ(TestRun.QuestionNumber, 1);
+}
+
+TEST_F(Screens, ExitButtonsOnEveryScreen) {
+    StartUp();
+    Click(*Form1->Button2);
+    Start();
+    Click(*Form2->Button1);
+    Form3->ShowResults(BuildReport(TestRun));
+    Click(*Form3->Button1);
+    EXPECT_EQ(exits_, 3);
+}
+
+TEST_F(Screens, TypedQuestionTextIsDiscardedByTheNextQuestion) {
+    StartUp();
+    Start();
+    Click(*Form2->Memo1);
+    Type("typed");
+    EXPECT_NE(Form2->Memo1->Text().find("typed"), std::string::npos);
+    Answer();
+    ExpectQuestionShown(2);
+}
+
+TEST_F(Screens, LayoutOfTheScreens) {
+    StartUp();
+    EXPECT_EQ(ClientArea(*Form1), (Rect{0, 0, 360, 250}));
+    EXPECT_EQ(ClientArea(*Form2), (Rect{0, 0, 824, 338}));
+    EXPECT_EQ(ClientArea(*Form3), (Rect{0, 0, 377, 382}));
+    EXPECT_EQ(Utf8(Form2->CheckBox10->Caption()), "К");
+    EXPECT_EQ(Bounds(*Form2->CheckBox10), (Rect{656, 312, 33, 17}));
+    EXPECT_EQ(Bounds(*Form2->CheckBox3), (Rect{536, 288, 33, 17}));
+    EXPECT_EQ(Bounds(*Form2->Image1), (Rect{496, 8, 320, 240}));
+    EXPECT_EQ(Utf8(Form3->Label1->Caption()), "Серьёзно  : - |");
+    EXPECT_EQ(Utf8(Form3->Label2->Caption()), "С юмором  : - )");
+    EXPECT_EQ(Utf8(Form1->Caption()), "Тест по географии");
+    EXPECT_EQ(Utf8(Form3->Caption()), "Результаты теста по географии");
+    for (const TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)}) {
+        EXPECT_TRUE(HasIcon(*form));
+    }
+}
+
+}  // namespace
+}  // namespace geotest::screens

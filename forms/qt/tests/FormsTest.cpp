@@ -1,8 +1,10 @@
-// Suite: forms and controls, offscreen, with simulated keys and clicks.
+// Suite: the Qt backend of the forms, offscreen, with simulated keys and clicks on its widgets.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,7 +16,13 @@
 
 #include "platform/BitmapWriter.h"
 #include "platform/Failure.h"
-#include "platform/forms/Forms.h"
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Edit.h"
+#include "forms/Form.h"
+#include "forms/Image.h"
+#include "forms/Memo.h"
+#include "forms/qt/Native.h"
 #include "testing/TempDir.h"
 
 using namespace geotest;
@@ -53,6 +61,10 @@ public:
     static inline bool failCreate = false;
 };
 
+QWidget* W(const TControl* control) { return control->Native().widget; }
+QWidget* W(const TForm* form) { return form->Native().window; }
+QPlainTextEdit* Memo(const TSampleForm* form) { return static_cast<QPlainTextEdit*>(W(form->Memo1)); }
+
 }  // namespace
 
 class FormsTest : public QObject {
@@ -68,7 +80,7 @@ private slots:
         Application->SetErrorReporter([this](const std::string& text) { reports_.push_back(text); });
         form_ = new TSampleForm;
         form_->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        QVERIFY(QTest::qWaitForWindowExposed(W(form_)));
     }
     void cleanup() { delete form_; }
 
@@ -80,23 +92,23 @@ private slots:
     }
     void enterAndSpacePressTheFocusedButton() {
         QFETCH(int, key);
-        form_->Button1->setFocus();
-        QTest::keyClick(form_->Button1, Qt::Key(key));
+        W(form_->Button1)->setFocus();
+        QTest::keyClick(W(form_->Button1), Qt::Key(key));
         QCOMPARE(form_->clicks1, 1);
     }
 
     void enterElsewhereClicksNothing() {
-        form_->Edit1->setFocus();
-        QTest::keyClick(form_->Edit1, Qt::Key_Return);
-        QTest::keyClick(form_->Edit1, Qt::Key_Escape);
+        W(form_->Edit1)->setFocus();
+        QTest::keyClick(W(form_->Edit1), Qt::Key_Return);
+        QTest::keyClick(W(form_->Edit1), Qt::Key_Escape);
         QCOMPARE(form_->clicks1, 0);
         QCOMPARE(form_->clicks2, 0);
-        QVERIFY(!form_->Button1->isDefault());
+        QVERIFY(!static_cast<QPushButton*>(W(form_->Button1))->isDefault());
     }
 
     void focusStartsOnTheFirstInTabOrderAndTabFollowsTheOrder() {
-        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
-        const std::vector<QWidget*> order = {form_->Button1, form_->Button2, form_->Memo1, form_->Edit1};
+        QCOMPARE(QApplication::focusWidget(), W(form_->Edit1));
+        const std::vector<QWidget*> order = {W(form_->Button1), W(form_->Button2), W(form_->Memo1), W(form_->Edit1)};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -104,10 +116,10 @@ private slots:
     }
 
     void aFailingHandlerIsReportedAndTheProgramGoesOn() {
-        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QTest::mouseClick(W(form_->Button2), Qt::LeftButton);
         QCOMPARE(form_->clicks2, 1);
         QCOMPARE(reports_, std::vector<std::string>{"File not found."});
-        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(W(form_->Button1), Qt::LeftButton);
         QCOMPARE(form_->clicks1, 1);
     }
 
@@ -147,7 +159,7 @@ private slots:
         if (mainShown) main->Show();
         if (otherShown) other->Show();
         TSampleForm* target = closeMain ? main : other;
-        QTimer::singleShot(0, target, [target] { target->close(); });
+        QTimer::singleShot(0, W(target), [target] { W(target)->close(); });
         QTimer timeout;  // stopped with this test, so it cannot end the next one's loop
         timeout.setSingleShot(true);
         QObject::connect(&timeout, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -161,7 +173,7 @@ private slots:
 
     void closingAWindowThatIsNotMainOnlyHidesIt() {
         QVERIFY(form_->Visible());
-        form_->close();
+        W(form_)->close();
         QVERIFY(!form_->Visible());
     }
 
@@ -172,19 +184,19 @@ private slots:
         QCOMPARE(form_->Memo1->Lines.Count(), 0);
         form_->Memo1->Lines.Add("\xC0");
         form_->Memo1->Lines.Add("  ");
-        QCOMPARE(form_->Memo1->toPlainText(), QString::fromUtf8("А\n  "));
-        QVERIFY(form_->Memo1->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff);
-        QVERIFY(form_->Memo1->lineWrapMode() == QPlainTextEdit::WidgetWidth);
-        QVERIFY(!form_->Memo1->isReadOnly());
+        QCOMPARE(Memo(form_)->toPlainText(), QString::fromUtf8("А\n  "));
+        QVERIFY(Memo(form_)->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff);
+        QVERIFY(Memo(form_)->lineWrapMode() == QPlainTextEdit::WidgetWidth);
+        QVERIFY(!Memo(form_)->isReadOnly());
     }
 
     void memoLoadsAQuestionTextOrKeepsItsContent() {
         testing::TempDir dir;
         dir.Write("Question/Question 1.txt", "\xC2\xEE\xEF\xF0\xEE\xF1\r\n2\r3");
         form_->Memo1->Lines.LoadFromFile("Question\\Question 1.txt");
-        QCOMPARE(form_->Memo1->toPlainText(), QString::fromUtf8("Вопрос\n2\n3"));
+        QCOMPARE(Memo(form_)->toPlainText(), QString::fromUtf8("Вопрос\n2\n3"));
         QVERIFY_THROWS_EXCEPTION(Failure, form_->Memo1->Lines.LoadFromFile("Question\\Question 2.txt"));
-        QCOMPARE(form_->Memo1->toPlainText(), QString::fromUtf8("Вопрос\n2\n3"));
+        QCOMPARE(Memo(form_)->toPlainText(), QString::fromUtf8("Вопрос\n2\n3"));
     }
 
     void imageShowsTheTopLeftPartAndKeepsItsPictureOnFailure() {
@@ -196,10 +208,11 @@ private slots:
         dir.Write("Pic/Pic 1.bmp", EncodeBitmap(plan));
         dir.Write("Pic/Pic 2.bmp", "BA not a bitmap");
         form_->Image1->LoadFromFile("Pic\\Pic 1.Bmp");
-        QCOMPARE(form_->Image1->Picture().size(), QSize(4, 3));
-        QCOMPARE(form_->Image1->Picture().pixel(3, 2), 0xFF000000u | (2 * 6 + 3) * 0x010203u);
+        QCOMPARE(QSize(form_->Image1->Picture().Width, form_->Image1->Picture().Height), QSize(4, 3));
+        QCOMPARE(form_->Image1->Picture().At(3, 2), 0xFF000000u | (2 * 6 + 3) * 0x010203u);
+        QCOMPARE(static_cast<ImageWidget*>(W(form_->Image1))->picture.pixel(3, 2), form_->Image1->Picture().At(3, 2));
         QVERIFY_THROWS_EXCEPTION(Failure, form_->Image1->LoadFromFile("Pic\\Pic 2.bmp"));
-        QCOMPARE(form_->Image1->Picture().size(), QSize(4, 3));
+        QCOMPARE(QSize(form_->Image1->Picture().Width, form_->Image1->Picture().Height), QSize(4, 3));
     }
 
     // Rounding on scaled displays and window managers costs a device pixel or two; scroll bars
@@ -215,9 +228,9 @@ private slots:
     void scrollBarsOnlyWhenReallySmaller() {
         QFETCH(int, shrink);
         QFETCH(bool, bars);
-        auto* scroll = form_->findChild<QScrollArea*>();
+        QScrollArea* scroll = form_->Native().scroll;
         QVERIFY(scroll != nullptr);
-        form_->resize(360 - shrink, 250 - shrink);
+        W(form_)->resize(360 - shrink, 250 - shrink);
         QApplication::processEvents();
         QCOMPARE(scroll->horizontalScrollBar()->isVisible(), bars);
         QCOMPARE(scroll->verticalScrollBar()->isVisible(), bars);
@@ -247,13 +260,13 @@ private slots:
         form_->Hide();
         form_->SetBounds(design.left(), design.top(), design.width(), design.height());
         form_->Show();
-        QCOMPARE(form_->pos(), place);
-        QCOMPARE(form_->size(), clientSize);
+        QCOMPARE(W(form_)->pos(), place);
+        QCOMPARE(W(form_)->size(), clientSize);
     }
 
     // The program speaks Russian: Qt's own texts too, whatever the desktop's language.
     void anEditBoxsMenuIsRussian() {
-        std::unique_ptr<QMenu> menu(form_->Edit1->createStandardContextMenu());
+        std::unique_ptr<QMenu> menu(static_cast<QLineEdit*>(W(form_->Edit1))->createStandardContextMenu());
         QStringList texts;
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator()) texts << action->text();
@@ -265,11 +278,11 @@ private slots:
     }
 
     void windowIsSizedFromItsOuterSizeAndScrollsWhenSmaller() {
-        QCOMPARE(form_->size(), QSize(360, 250));
-        form_->resize(100, 100);
-        QCOMPARE(form_->Client()->minimumSize(), QSize(360, 250));
-        QCOMPARE(form_->Button2->geometry().topLeft(), QPoint(100, 40));
-        QVERIFY(!(form_->windowFlags() & Qt::WindowSystemMenuHint));
+        QCOMPARE(W(form_)->size(), QSize(360, 250));
+        W(form_)->resize(100, 100);
+        QCOMPARE(form_->Native().client->minimumSize(), QSize(360, 250));
+        QCOMPARE(W(form_->Button2)->geometry().topLeft(), QPoint(100, 40));
+        QVERIFY(!(W(form_)->windowFlags() & Qt::WindowSystemMenuHint));
     }
 };
 

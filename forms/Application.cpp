@@ -1,0 +1,54 @@
+#include "forms/Application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "forms/ErrorBox.h"
+#include "forms/Form.h"
+#include "platform/ErrorReport.h"
+
+namespace geotest::forms {
+
+TApplication* Application = nullptr;
+
+void TApplication::Adopt(TForm* form) { forms_.emplace_back(form); }
+
+void TApplication::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        ShowException(failure.what());
+    }
+}
+
+void TApplication::ShowException(const std::string& message) {
+    const std::string shown = ErrorReportText(message);
+    if (reporter_) {
+        reporter_(shown);
+        return;
+    }
+    ShowErrorBox(shown, Title);
+}
+
+void TApplication::Terminate() {
+    if (terminator_) {
+        terminator_();
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void TApplication::FormClosed(const TForm& form) {
+    if (MainForm() == &form) {
+        EndLoop(0);
+        return;
+    }
+    for (const auto& other : forms_) {
+        if (other.get() != &form && other->Visible()) return;
+    }
+    EndLoop(0);
+}
+
+}  // namespace geotest::forms

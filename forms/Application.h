@@ -1,0 +1,87 @@
+#pragma once
+// The one application object: the event loop, the forms it owns, the error report, the end of
+// the program.
+//
+// Every exception that leaves an event handler (a click, a form's creation handler) is caught
+// where this layer called the handler and shown by the error report; the program goes on.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/Form.h"
+
+namespace geotest::forms {
+
+struct NativeApplication;
+
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize() {}
+    // The caption of error boxes (and the task bar entry); empty stays empty.
+    std::string Title;
+
+    // Creates a form, runs its creation handler and reports that handler's failure. The first
+    // form created is the main window.
+    template <typename Form>
+    void CreateForm(Form*& reference) {
+        reference = new Form();
+        Adopt(reference);
+        RunHandler([&] { reference->FormCreate(); });
+    }
+
+    // The icon of the application and of every window: 32 x 32 pixels, as XPM lines.
+    void SetIcon(const char* const* xpm);
+
+    // Runs the event loop, showing the main form first; returns the exit code. Logging off or
+    // shutting down ends it with 0.
+    int Run();
+    // Ends the event loop with an exit code.
+    void EndLoop(int exitCode);
+
+    // Runs an event handler, reporting whatever failure leaves it.
+    void RunHandler(const std::function<void()>& handler);
+
+    // The error report: a modal stop box with the message (full stop added by the rule), the
+    // title as its caption and one OK button.
+    void ShowException(const std::string& message);
+
+    // Ends the process at once with exit code 0, as an exit button does.
+    void Terminate();
+
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
+
+    // A close request reached form, which hides: the main window's close ends the
+    // event loop; another window's only hides it, unless no window of the program is left
+    // shown (on X11 no task-bar entry would remain to end it by).
+    void FormClosed(const TForm& form);
+
+    // Tests collect error reports instead of showing boxes, see exits instead of exiting, and
+    // start again with no forms.
+    using Reporter = std::function<void(const std::string& shownText)>;
+    void SetErrorReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+    void SetTerminator(std::function<void()> terminator) { terminator_ = std::move(terminator); }
+    void DestroyForms() { forms_.clear(); }
+
+    NativeApplication& Native() const { return *native_; }
+
+private:
+    void Adopt(TForm* form);
+
+    std::unique_ptr<NativeApplication> native_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    Reporter reporter_;
+    std::function<void()> terminator_;
+};
+
+// The process's application object.
+extern TApplication* Application;
+
+}  // namespace geotest::forms

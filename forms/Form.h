@@ -1,0 +1,60 @@
+#pragma once
+// A top-level window. Controls are placed in client coordinates inside a client area of the
+// design size (the outer size less the frame and title bar it was designed with); a window
+// smaller than its controls scrolls, a larger one leaves them where they are.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/Graphics.h"
+
+namespace geotest::forms {
+
+class TControl;
+struct NativeForm;
+
+class TForm {
+public:
+    TForm();
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    void SetCaption(const std::string& caption);
+    const std::string& Caption() const { return caption_; }
+    // Place of the frame and outer size, frame and title bar included.
+    void SetBounds(int left, int top, int outerWidth, int outerHeight);
+    void SetBorderIcons(std::initializer_list<TBorderIcon> icons);
+    void SetColor(TColor color);
+    // The font of the window and of controls without a font of their own.
+    void SetFont(const TFont& font);
+
+    // Shows the window (where it was designed, or as near as the screen allows) and gives the
+    // focus to the first control in tab order.
+    void Show();
+    void Hide();
+    bool Visible() const;
+
+    // Controls in tab order; the first gets the focus when the form is shown.
+    void SetTabOrder(std::initializer_list<TControl*> controls);
+    const std::vector<TControl*>& TabOrder() const { return tabOrder_; }
+
+    virtual void FormCreate() {}
+
+    // Called by each control's constructor: the form owns its controls.
+    void Adopt(TControl* control);
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+    NativeForm& Native() const { return *native_; }
+
+private:
+    void ApplyTabOrder();  // the backend's part of SetTabOrder
+
+    std::string caption_;
+    std::vector<TControl*> tabOrder_;
+    std::unique_ptr<NativeForm> native_;
+    std::vector<std::unique_ptr<TControl>> controls_;  // destroyed before the native window
+};
+
+}  // namespace geotest::forms

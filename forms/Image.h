@@ -1,0 +1,25 @@
+#pragma once
+// A picture area: the bitmap is drawn at its own size from the top-left corner, clipped to the
+// area, neither stretched nor centred.
+
+#include <string>
+
+#include "forms/Control.h"
+#include "platform/Bitmap.h"
+
+namespace geotest::forms {
+
+class TImage : public TControl {
+public:
+    TImage(TForm* owner, int left, int top, int width, int height);
+    // Decodes the part of the file the area can show; the picture changes only on success.
+    void LoadFromFile(const std::string& formedPath);
+    // What the area shows: the decoded top-left part, empty (width 0) at first.
+    const TBitmap& Picture() const { return picture_; }
+
+private:
+    void PictureChanged();  // the backend redraws
+    TBitmap picture_;
+};
+
+}  // namespace geotest::forms

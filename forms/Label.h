@@ -1,0 +1,23 @@
+#pragma once
+// A caption on a form that sizes itself to its text, from its top-left corner.
+
+#include <string>
+
+#include "forms/Control.h"
+#include "forms/Graphics.h"
+
+namespace geotest::forms {
+
+class TLabel : public TControl {
+public:
+    TLabel(TForm* owner, int left, int top, int width, int height, const std::string& caption);
+    void SetCaption(const std::string& caption);
+    const std::string& Caption() const { return caption_; }
+    // A face the host replaced is made smaller where it would run wider than the design.
+    void SetFont(const TFont& font);
+
+private:
+    std::string caption_;
+};
+
+}  // namespace geotest::forms

@@ -1,0 +1,87 @@
+#include "forms/Application.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPixmap>
+#include <QSocketNotifier>
+#include <csignal>
+
+#include "forms/Form.h"
+#include "forms/qt/Native.h"
+
+namespace geotest::forms {
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSessionSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+// Replaces faces the host lacks with the nearest faces that have Cyrillic.
+void SubstituteFonts() {
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans", "Sans Serif"});
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans"});
+    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
+    QFont::insertSubstitutions("Mistral", {"Z003", "Steve Hand", "URW Chancery L"});
+}
+
+// Roles a screen reader should hear: a form is a window (a frame), a picture area an image.
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
+    if (auto* window = dynamic_cast<FormWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* image = dynamic_cast<ImageWidget*>(object)) return new QAccessibleWidget(image, QAccessible::Graphic);
+    return nullptr;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : native_(std::make_unique<NativeApplication>()) {
+    native_->qt = std::make_unique<QApplication>(argc, argv);
+    // Closing the main window ends the program, hiding the others does not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    SubstituteFonts();
+    // The program speaks Russian, so Qt's own texts (an edit box's menu, standard buttons) do
+    // too, whatever the desktop's language.
+    if (native_->translator.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&native_->translator);
+    }
+    QAccessible::installFactory(AccessibleFactory);
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    QAccessible::removeFactory(AccessibleFactory);
+    Application = nullptr;
+}
+
+void TApplication::SetIcon(const char* const* xpm) { QApplication::setWindowIcon(QIcon(QPixmap(xpm))); }
+
+int TApplication::Run() {
+    // The session ending (SIGTERM, SIGHUP) ends the event loop like closing the main window.
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [] { QApplication::exit(0); });
+        struct sigaction action {};
+        action.sa_handler = OnSessionSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGHUP, &action, nullptr);
+    }
+    if (TForm* main = MainForm()) main->Show();
+    return QApplication::exec();
+}
+
+void TApplication::EndLoop(int exitCode) { QApplication::exit(exitCode); }
+
+}  // namespace geotest::forms

@@ -1,0 +1,84 @@
+// The test driver on Qt: events through QTest, as the widgets would get them from the window
+// system.
+#include "forms/testing/Driver.h"
+
+#include <QCheckBox>
+#include <QTest>
+#include <cstdlib>
+
+#include "forms/Application.h"
+#include "forms/Control.h"
+#include "forms/Form.h"
+#include "forms/qt/Native.h"
+
+namespace geotest::forms::testing {
+
+void SetUpWindowSystem() {
+    // No display needed unless a test asks for one.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+void ProcessEvents() { QApplication::processEvents(); }
+
+bool WaitUntilActive(const TForm& form) { return QTest::qWaitForWindowActive(form.Native().window); }
+
+void Click(const TControl& control) {
+    QWidget* widget = control.Native().widget;
+    if (qobject_cast<QCheckBox*>(widget) != nullptr) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, widget->height() / 2));  // on the box
+    } else {
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+}
+
+void Press(Key key) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) return;
+    switch (key) {
+        case Key::Tab: QTest::keyClick(target, Qt::Key_Tab); break;
+        case Key::Return: QTest::keyClick(target, Qt::Key_Return); break;
+        case Key::Enter: QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier); break;
+        case Key::Space: QTest::keyClick(target, Qt::Key_Space); break;
+        case Key::Escape: QTest::keyClick(target, Qt::Key_Escape); break;
+    }
+}
+
+void Type(const std::string& text) {
+    for (const QChar ch : ToQt(text)) {
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr) return;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+const TControl* Focused() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || Application == nullptr) return nullptr;
+    for (const auto& form : Application->Forms()) {
+        for (const auto& control : form->Controls()) {
+            if (control->Native().widget == focus) return control.get();
+        }
+    }
+    return nullptr;
+}
+
+Rect Bounds(const TControl& control) {
+    const QRect r = control.Native().widget->geometry();
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+
+Rect ClientArea(const TForm& form) {
+    const QSize size = form.Native().window->size();
+    return {0, 0, size.width(), size.height()};
+}
+
+bool HasIcon(const TForm& form) {
+    return form.Native().window->windowIcon().availableSizes().contains(QSize(32, 32));
+}
+
+void RequestClose(const TForm& form) { form.Native().window->close(); }
+
+}  // namespace geotest::forms::testing

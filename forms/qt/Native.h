@@ -1,0 +1,76 @@
+#pragma once
+// The Qt backend's native objects behind the forms layer, and what its files share. Included
+// only by forms/qt and by the Qt backend's own tests.
+
+#include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QScrollArea>
+#include <QString>
+#include <QTranslator>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "forms/Graphics.h"
+
+namespace geotest::forms {
+
+class TForm;
+
+struct NativeApplication {
+    std::unique_ptr<QApplication> qt;
+    QTranslator translator;  // Qt's own texts in Russian
+};
+
+// A form's top-level window: the frame's close and resizing come here.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm& form);
+    TForm& Form() const { return form_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TForm& form_;
+};
+
+struct NativeForm {
+    FormWindow* window = nullptr;  // owned here
+    QScrollArea* scroll = nullptr;
+    QWidget* client = nullptr;     // the controls' parent, at least the design size
+    QRect designPlace;             // the frame's place and outer size
+};
+
+struct NativeControl {
+    QWidget* widget = nullptr;  // owned by the form's client area
+};
+
+// A picture area's widget, drawing the picture from its top-left corner.
+class ImageWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+QString ToQt(const std::string& cp1251);
+std::string FromQt(const QString& text);
+QColor ColorOf(TColor color);
+QFont MakeFont(const TFont& font);
+void ApplyFont(QWidget* widget, const TFont& font);
+// Places a new control's widget on its form's client area and shows it there.
+void Place(QWidget* widget, int left, int top, int width, int height);
+QWidget* ClientOf(TForm* form);
+
+// X11 only (nothing elsewhere): a title and a border to move and resize by, and no buttons.
+void AskForTitleAndBorderOnly(QWidget* window);
+// X11 only: an empty title stays empty (Qt puts the application's name there).
+void ClearNetWmName(QWidget* window);
+
+}  // namespace geotest::forms

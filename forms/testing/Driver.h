@@ -1,0 +1,56 @@
+#pragma once
+// Drives the forms in tests as a person would, whatever the backend: clicks, keys, typing, the
+// focus, where controls are. Each backend implements it (forms/qt/Driver.cpp, ...); the screens'
+// tests use only this. Error reports and exits are collected through the application object
+// (TApplication::SetErrorReporter, SetTerminator).
+
+#include <string>
+
+namespace geotest::forms {
+class TControl;
+class TForm;
+}  // namespace geotest::forms
+
+namespace geotest::forms::testing {
+
+// Prepares the window system for tests (Qt: no display needed); call before TApplication.
+void SetUpWindowSystem();
+
+// Lets the window system deliver what is pending: painting, focus, showing.
+void ProcessEvents();
+
+// Waits, a few seconds at most, until the form is shown and active; false if it never is.
+bool WaitUntilActive(const TForm& form);
+
+// A left click with the mouse: a button's middle, a check box's box, an edit's text.
+void Click(const TControl& control);
+
+enum class Key { Tab, Return, Enter, Space, Escape };
+// A key pressed and released on the control that has the keyboard focus.
+void Press(Key key);
+
+// Types text (Windows-1251) on the control that has the focus, one key per character.
+void Type(const std::string& text);
+
+// The control with the keyboard focus, or none.
+const TControl* Focused();
+
+struct Rect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// Where the control is, in its form's client pixels.
+Rect Bounds(const TControl& control);
+// The form's client area (Left and Top 0).
+Rect ClientArea(const TForm& form);
+// Whether the form carries the program's 32 x 32 icon.
+bool HasIcon(const TForm& form);
+
+// A close request, as a title bar's close button or Alt+F4 sends.
+void RequestClose(const TForm& form);
+
+}  // namespace geotest::forms::testing
