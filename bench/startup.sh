@@ -8,15 +8,8 @@ build="${GEOTEST_BUILD_DIR:-$root/build}"
 runs="${1:-15}"
 "$root/scripts/build.sh" >/dev/null
 
-for n in $(seq 91 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+source "$root/screens/tests/xtest_lib.sh"
+start_xvfb
 
 probe="$build/bench/bench_startup_probe"
 title="Тест по географии"

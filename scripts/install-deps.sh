@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config dpkg-dev file
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-utils imagemagick
   strace valgrind bc
   fonts-liberation2 fonts-urw-base35 fonts-sjfonts
