@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "platform/BitmapWriter.h"
 #include "forms/Application.h"
+#include "platform/BitmapWriter.h"
 #include "screens/Common.h"
 #include "screens/Shell.h"
 #include "screens/Unit1.h"
@@ -33,22 +33,26 @@ const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
 
 // A copy of the sample data set whose pictures are replaced by 24-bit ones of a size.
 fs::path DataSetWithPictures(int width, int height, bool topDown) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("geotest-bench-" + std::to_string(width) + (topDown ? "t-" : "b-") + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("geotest-bench-" + std::to_string(width) +
+                                     (topDown ? "t-" : "b-") + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const char* folder : {"Question", "Answer"}) fs::copy(kSample / folder, dir / folder, fs::copy_options::recursive);
+    for (const char* folder : {"Question", "Answer"})
+        fs::copy(kSample / folder, dir / folder, fs::copy_options::recursive);
     fs::create_directories(dir / "Pic");
     BitmapPlan plan;
     plan.Width = width;
     plan.Height = height;
     plan.TopDown = topDown;
     plan.Values.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < plan.Values.size(); ++i) plan.Values[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    for (std::size_t i = 0; i < plan.Values.size(); ++i)
+        plan.Values[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
     // One file, linked under every question's name: large pictures need not be written 15 times.
     std::ofstream(dir / "Pic" / "Pic 1.bmp", std::ios::binary) << EncodeBitmap(plan);
     for (int n = 2; n <= QuestionCount; ++n) {
-        fs::create_hard_link(dir / "Pic" / "Pic 1.bmp", dir / "Pic" / ("Pic " + std::to_string(n) + ".bmp"));
+        fs::create_hard_link(dir / "Pic" / "Pic 1.bmp",
+                             dir / "Pic" / ("Pic " + std::to_string(n) + ".bmp"));
     }
     return dir;
 }
@@ -82,8 +86,9 @@ void Floor(benchmark::State& state, const fs::path& dir) {
     int question = 1;
     for (auto _ : state) {
         const std::string next = std::to_string(question + 1);
-        for (const std::string& path : {"Answer/Answer " + std::to_string(question) + ".txt",
-                                        "Question/Question " + next + ".txt", "Pic/Pic " + next + ".bmp"}) {
+        for (const std::string& path :
+             {"Answer/Answer " + std::to_string(question) + ".txt",
+              "Question/Question " + next + ".txt", "Pic/Pic " + next + ".bmp"}) {
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             while (::read(fd, buffer.data(), buffer.size()) > 0) {
             }

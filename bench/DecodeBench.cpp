@@ -15,7 +15,8 @@ namespace {
 // A picture of the given size and depth, made once per shape.
 const std::string& Picture(int width, int height, int bpp, bool topDown = false) {
     static std::map<std::string, std::string> cache;
-    const std::string key = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bpp) + (topDown ? "t" : "b");
+    const std::string key = std::to_string(width) + "x" + std::to_string(height) + "x" +
+                            std::to_string(bpp) + (topDown ? "t" : "b");
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     geotest::BitmapPlan plan;
@@ -25,10 +26,12 @@ const std::string& Picture(int width, int height, int bpp, bool topDown = false)
     plan.TopDown = topDown;
     plan.Values.resize(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < plan.Values.size(); ++i) {
-        plan.Values[i] = bpp <= 8 ? static_cast<std::uint32_t>(i % 251) : static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+        plan.Values[i] = bpp <= 8 ? static_cast<std::uint32_t>(i % 251)
+                                  : static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
     }
     if (bpp <= 8) {
-        for (int i = 0; i < 256; ++i) plan.Palette.push_back(static_cast<std::uint32_t>(i) * 0x010101u);
+        for (int i = 0; i < 256; ++i)
+            plan.Palette.push_back(static_cast<std::uint32_t>(i) * 0x010101u);
     }
     return cache.emplace(key, geotest::EncodeBitmap(plan)).first->second;
 }
@@ -49,7 +52,8 @@ void OursClipped(benchmark::State& state, int width, int height, int bpp, bool t
 
 void Qt(benchmark::State& state, int width, int height, int bpp) {
     const std::string& bytes = Picture(width, height, bpp);
-    const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const QByteArray data =
+        QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     for (auto _ : state) benchmark::DoNotOptimize(QImage::fromData(data, "BMP"));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

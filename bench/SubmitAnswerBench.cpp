@@ -16,11 +16,13 @@ namespace {
 // A data set folder with one key, made once and entered for the whole program.
 struct KeyFolder {
     KeyFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "geotest-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "geotest-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         path = pattern;
         std::filesystem::create_directories(path / "Answer");
-        std::ofstream(path / "Answer" / "Answer 1.txt", std::ios::binary) << "\xC0\r\n\xC2\r\n\xC5\r\n";
+        std::ofstream(path / "Answer" / "Answer 1.txt", std::ios::binary)
+            << "\xC0\r\n\xC2\r\n\xC5\r\n";
         std::filesystem::current_path(path);
     }
     ~KeyFolder() {

@@ -65,10 +65,13 @@ int main(int argc, char** argv) {
     double elapsed = -1;
     while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
         const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
-        const xcb_window_t window = mapped ? reinterpret_cast<xcb_map_notify_event_t*>(event)->window : 0;
+        const xcb_window_t window =
+            mapped ? reinterpret_cast<xcb_map_notify_event_t*>(event)->window : 0;
         std::free(event);
         if (mapped && Title(c, window, netWmName, utf8) == wanted) {
-            elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                started)
+                          .count();
             break;
         }
     }

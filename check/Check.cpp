@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kCharsPerLine = 45;
 
 class Findings {
-public:
+  public:
     explicit Findings(std::string file) : file_(std::move(file)) {}
     Finding& Add(Severity level, Kind what, std::string detail = {}) {
         list_.push_back(Finding{file_, level, what, std::move(detail)});
@@ -29,7 +29,7 @@ public:
     }
     std::vector<Finding> Take() { return std::move(list_); }
 
-private:
+  private:
     std::string file_;
     std::vector<Finding> list_;
 };
@@ -51,16 +51,19 @@ std::string ReadPrefix(const std::string& hostPath, std::size_t limit) {
 }
 
 // The message the error box would show for a load's failure.
-std::string BoxMessage(const Failure& failure) { return Cp1251ToUtf8(ErrorReportText(failure.what())); }
+std::string BoxMessage(const Failure& failure) {
+    return Cp1251ToUtf8(ErrorReportText(failure.what()));
+}
 
 // Finds a data file as the program would; says it is there (and under which name) or what is
 // wrong. Returns its host path when it can be opened.
 std::optional<std::string> Find(Findings& out, const std::string& formed) {
     const ResolvedPath resolved = ResolveFormedPath(formed);
     if (resolved.HostErrno != 0) {
-        out.Add(Severity::Error, resolved.ErrorKind == FileErrorKind::PathNotFound ? Kind::FolderMissing
-                                 : resolved.ErrorKind == FileErrorKind::NotFound   ? Kind::FileMissing
-                                                                                   : Kind::Unreachable);
+        out.Add(Severity::Error,
+                resolved.ErrorKind == FileErrorKind::PathNotFound ? Kind::FolderMissing
+                : resolved.ErrorKind == FileErrorKind::NotFound   ? Kind::FileMissing
+                                                                  : Kind::Unreachable);
         return std::nullopt;
     }
     ReadOnlyFile file;
@@ -69,7 +72,8 @@ std::optional<std::string> Find(Findings& out, const std::string& formed) {
         if (error.Kind == FileErrorKind::AccessDenied) {
             out.Add(Severity::Error, Kind::NotARegularFile);
         } else {
-            out.Add(Severity::Error, Kind::CannotOpen, Cp1251ToUtf8(HostErrorText(error.HostErrno)));
+            out.Add(Severity::Error, Kind::CannotOpen,
+                    Cp1251ToUtf8(HostErrorText(error.HostErrno)));
         }
         return std::nullopt;
     }
@@ -97,13 +101,15 @@ std::vector<Finding> CheckText(int n) {
         return out.Take();
     }
     const std::string bytes = ReadPrefix(*host, MemoCapacity);
-    if (LooksLikeUtf8Cyrillic(bytes.substr(0, bytes.find('\0')))) out.Add(Severity::Warning, Kind::TextInUtf8);
+    if (LooksLikeUtf8Cyrillic(bytes.substr(0, bytes.find('\0'))))
+        out.Add(Severity::Warning, Kind::TextInUtf8);
     if (lines.empty()) out.Add(Severity::Warning, Kind::TextEmpty);
     std::size_t shown = 0;
     for (const std::string& line : lines) {
         shown += std::max<std::size_t>(1, (line.size() + kCharsPerLine - 1) / kCharsPerLine);
     }
-    if (shown > static_cast<std::size_t>(QuestionBoxVisibleLines)) out.Add(Severity::Warning, Kind::TextTallerThanBox).Count = static_cast<int>(shown);
+    if (shown > static_cast<std::size_t>(QuestionBoxVisibleLines))
+        out.Add(Severity::Warning, Kind::TextTallerThanBox).Count = static_cast<int>(shown);
     return out.Take();
 }
 
@@ -177,7 +183,8 @@ std::vector<Finding> CheckKey(int n) {
         const int count = named[static_cast<std::size_t>(k)];
         options += count > 0;
         if (count > 1) {
-            out.Add(Severity::Warning, Kind::KeyLetterTwice, Cp1251ToUtf8(std::string(OptionLetters[static_cast<std::size_t>(k)])))
+            out.Add(Severity::Warning, Kind::KeyLetterTwice,
+                    Cp1251ToUtf8(std::string(OptionLetters[static_cast<std::size_t>(k)])))
                 .Count = count;
         }
     }

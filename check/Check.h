@@ -52,7 +52,7 @@ enum class Kind {
 };
 
 struct Finding {
-    std::string File;    // as the program asks for it, "/" between folder and name ("Pic/Pic 1.Bmp")
+    std::string File;  // as the program asks for it, "/" between folder and name ("Pic/Pic 1.Bmp")
     Severity Level = Severity::Ok;
     Kind What = Kind::Found;
     std::string Detail;  // UTF-8; what each kind carries is said above

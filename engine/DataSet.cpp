@@ -5,14 +5,18 @@
 
 namespace geotest {
 
-std::string QuestionTextPath(int n) { return "Question\\Question " + std::to_string(n) + ".txt"; }
+std::string QuestionTextPath(int n) {
+    return "Question\\Question " + std::to_string(n) + ".txt";
+}
 
 std::string PicturePath(int n) {
     // Question 1's picture has always been asked for as ".Bmp"; case-blind matching finds it.
     return "Pic\\Pic " + std::to_string(n) + (n == 1 ? ".Bmp" : ".bmp");
 }
 
-std::string AnswerKeyPath(int n) { return "Answer\\Answer " + std::to_string(n) + ".txt"; }
+std::string AnswerKeyPath(int n) {
+    return "Answer\\Answer " + std::to_string(n) + ".txt";
+}
 
 TAnswerKey ReadAnswerKey(TextFile& file) {
     TAnswerKey key;

@@ -18,7 +18,8 @@ const std::array<std::string, 6> GradeComments = {
 namespace {
 
 // The report's and the counter's fixed texts, converted once.
-const std::string kTopicLine = Utf8ToCp1251("Вы проходили тест по географии по теме \"Мировое хозяйство\"");
+const std::string kTopicLine =
+    Utf8ToCp1251("Вы проходили тест по географии по теме \"Мировое хозяйство\"");
 const std::string kCorrectPrefix = Utf8ToCp1251("Количество правильных ответов: ");
 const std::string kErrorsPrefix = Utf8ToCp1251("Количество ошибок: ");
 const std::string kPointsPrefix = Utf8ToCp1251("Количество набранных баллов: ");
@@ -26,11 +27,15 @@ const std::string kGradePrefix = Utf8ToCp1251("Это соответствует
 const std::string kQuestionPrefix = Utf8ToCp1251("Вопрос: ");
 const std::string kQuestionTotal = Utf8ToCp1251(" из 15");
 
-std::string Join(const std::string& prefix, int number) { return prefix + std::to_string(number); }
+std::string Join(const std::string& prefix, int number) {
+    return prefix + std::to_string(number);
+}
 
 }  // namespace
 
-void BeginTest(TTestRun& run) { run.QuestionNumber = 1; }
+void BeginTest(TTestRun& run) {
+    run.QuestionNumber = 1;
+}
 
 std::string QuestionCaption(int n) {
     return kQuestionPrefix + std::to_string(n) + kQuestionTotal;

@@ -12,7 +12,9 @@ namespace geotest::forms {
 
 TApplication* Application = nullptr;
 
-void TApplication::Adopt(TForm* form) { forms_.emplace_back(form); }
+void TApplication::Adopt(TForm* form) {
+    forms_.emplace_back(form);
+}
 
 void TApplication::RunHandler(const std::function<void()>& handler) {
     try {

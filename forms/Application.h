@@ -17,7 +17,7 @@ namespace geotest::forms {
 struct NativeApplication;
 
 class TApplication {
-public:
+  public:
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -72,7 +72,7 @@ public:
 
     NativeApplication& Native() const { return *native_; }
 
-private:
+  private:
     void Adopt(TForm* form);
 
     std::unique_ptr<NativeApplication> native_;

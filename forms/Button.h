@@ -10,7 +10,7 @@
 namespace geotest::forms {
 
 class TButton : public TControl {
-public:
+  public:
     TButton(TForm* owner, int left, int top, int width, int height, const std::string& caption);
     const std::string& Caption() const { return caption_; }
     // Run through the application's RunHandler, so a failure is reported.
@@ -18,7 +18,7 @@ public:
     // What the backend calls when the button is pressed.
     void Click();
 
-private:
+  private:
     std::string caption_;
 };
 

@@ -8,13 +8,13 @@
 namespace geotest::forms {
 
 class TCheckBox : public TControl {
-public:
+  public:
     TCheckBox(TForm* owner, int left, int top, int width, int height, const std::string& caption);
     const std::string& Caption() const { return caption_; }
     bool Checked() const;
     void SetChecked(bool checked);
 
-private:
+  private:
     std::string caption_;
 };
 

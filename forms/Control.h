@@ -11,7 +11,7 @@ class TForm;
 struct NativeControl;
 
 class TControl {
-public:
+  public:
     virtual ~TControl();
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
@@ -27,12 +27,12 @@ public:
 
     NativeControl& Native() const { return *native_; }
 
-protected:
+  protected:
     TControl(TForm* owner, int left, int top, int width, int height);
     // Set by each control's constructor, which makes the native control.
     void SetNative(std::unique_ptr<NativeControl> native);
 
-private:
+  private:
     TForm& owner_;
     int left_, top_, width_, height_;
     std::unique_ptr<NativeControl> native_;

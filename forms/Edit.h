@@ -8,7 +8,7 @@
 namespace geotest::forms {
 
 class TEdit : public TControl {
-public:
+  public:
     TEdit(TForm* owner, int left, int top, int width, int height);
     std::string Text() const;
     void SetText(const std::string& text);

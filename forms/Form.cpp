@@ -9,6 +9,8 @@ void TForm::SetTabOrder(std::initializer_list<TControl*> controls) {
     ApplyTabOrder();
 }
 
-void TForm::Adopt(TControl* control) { controls_.emplace_back(control); }
+void TForm::Adopt(TControl* control) {
+    controls_.emplace_back(control);
+}
 
 }  // namespace geotest::forms

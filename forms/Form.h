@@ -16,7 +16,7 @@ class TControl;
 struct NativeForm;
 
 class TForm {
-public:
+  public:
     TForm();
     virtual ~TForm();
     TForm(const TForm&) = delete;
@@ -48,7 +48,7 @@ public:
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
     NativeForm& Native() const { return *native_; }
 
-private:
+  private:
     void ApplyTabOrder();  // the backend's part of SetTabOrder
 
     std::string caption_;

@@ -10,14 +10,14 @@
 namespace geotest::forms {
 
 class TImage : public TControl {
-public:
+  public:
     TImage(TForm* owner, int left, int top, int width, int height);
     // Decodes the part of the file the area can show; the picture changes only on success.
     void LoadFromFile(const std::string& formedPath);
     // What the area shows: the decoded top-left part, empty (width 0) at first.
     const TBitmap& Picture() const { return picture_; }
 
-private:
+  private:
     void PictureChanged();  // the backend redraws
     TBitmap picture_;
 };

@@ -9,14 +9,14 @@
 namespace geotest::forms {
 
 class TLabel : public TControl {
-public:
+  public:
     TLabel(TForm* owner, int left, int top, int width, int height, const std::string& caption);
     void SetCaption(const std::string& caption);
     const std::string& Caption() const { return caption_; }
     // A face the host replaced is made smaller where it would run wider than the design.
     void SetFont(const TFont& font);
 
-private:
+  private:
     std::string caption_;
 };
 

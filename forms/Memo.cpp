@@ -28,11 +28,17 @@ void TMemoLines::Set(const std::vector<std::string>& lines) {
     memo_.SetText(text);
 }
 
-int TMemoLines::Count() const { return static_cast<int>(Get().size()); }
+int TMemoLines::Count() const {
+    return static_cast<int>(Get().size());
+}
 
-std::string TMemoLines::operator[](int index) const { return Get().at(static_cast<std::size_t>(index)); }
+std::string TMemoLines::operator[](int index) const {
+    return Get().at(static_cast<std::size_t>(index));
+}
 
-void TMemoLines::LoadFromFile(const std::string& formedPath) { Set(LoadQuestionText(formedPath)); }
+void TMemoLines::LoadFromFile(const std::string& formedPath) {
+    Set(LoadQuestionText(formedPath));
+}
 
 void TMemoLines::Delete(int index) {
     std::vector<std::string> lines = Get();

@@ -13,7 +13,7 @@ class TMemo;
 
 // A memo's lines, as a list to change in place.
 class TMemoLines {
-public:
+  public:
     explicit TMemoLines(TMemo& memo) : memo_(memo) {}
     int Count() const;
     std::string operator[](int index) const;
@@ -23,14 +23,14 @@ public:
     void Delete(int index);
     void Add(const std::string& line);
 
-private:
+  private:
     std::vector<std::string> Get() const;
     void Set(const std::vector<std::string>& lines);
     TMemo& memo_;
 };
 
 class TMemo : public TControl {
-public:
+  public:
     TMemo(TForm* owner, int left, int top, int width, int height, const std::string& text);
     void SetFont(const TFont& font);
     // The whole text, lines joined by "\n".

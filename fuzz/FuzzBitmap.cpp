@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Failure& failure) {
         clippedError = failure.what();
     }
-    if (static_cast<std::uint64_t>(info.Width) * static_cast<std::uint64_t>(info.Height) > kWholeLimit) return 0;
+    if (static_cast<std::uint64_t>(info.Width) * static_cast<std::uint64_t>(info.Height) >
+        kWholeLimit)
+        return 0;
     try {
         whole = geotest::DecodeBitmap(bytes);
     } catch (const Failure& failure) {
@@ -34,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (wholeError != clippedError) std::abort();
     if (!wholeError.empty()) return 0;
     if (whole.Pixels.size() != static_cast<std::size_t>(whole.Width) * whole.Height) std::abort();
-    if (clipped.Width != std::min(whole.Width, 320) || clipped.Height != std::min(whole.Height, 240)) std::abort();
+    if (clipped.Width != std::min(whole.Width, 320) ||
+        clipped.Height != std::min(whole.Height, 240))
+        std::abort();
     for (int y = 0; y < clipped.Height; ++y) {
         for (int x = 0; x < clipped.Width; ++x) {
             if (clipped.At(x, y) != whole.At(x, y)) std::abort();

@@ -19,11 +19,13 @@ bool IconvModel(std::string in, bool& cyrillic) {
     std::size_t inLeft = in.size();
     char* outPtr = out.data();
     std::size_t outLeft = out.size();
-    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return false;
+    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+        return false;
     cyrillic = false;
     for (std::size_t i = 0; i + 4 <= out.size() - outLeft; i += 4) {
         const auto* p = reinterpret_cast<const unsigned char*>(out.data() + i);
-        const std::uint32_t cp = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+        const std::uint32_t cp =
+            p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
         cyrillic = cyrillic || (cp >= 0x400 && cp <= 0x4FF);
     }
     return true;

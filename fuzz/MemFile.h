@@ -11,7 +11,7 @@
 namespace geotest::fuzz {
 
 class MemFile {
-public:
+  public:
     MemFile(const std::uint8_t* data, std::size_t size) : fd_(::memfd_create("fuzz", MFD_CLOEXEC)) {
         std::size_t done = 0;
         while (done < size) {
@@ -26,7 +26,7 @@ public:
 
     std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
-private:
+  private:
     int fd_;
 };
 

@@ -23,10 +23,12 @@ geotest::BitmapPlan Plan(int bpp, bool topDown, bool rle) {
     plan.TopDown = topDown;
     plan.Rle8 = rle;
     for (int i = 0; i < 35; ++i) {
-        plan.Values.push_back(bpp <= 8 ? static_cast<std::uint32_t>((i / 3) % (1 << bpp)) : 0x0A1B2Cu * static_cast<std::uint32_t>(i));
+        plan.Values.push_back(bpp <= 8 ? static_cast<std::uint32_t>((i / 3) % (1 << bpp))
+                                       : 0x0A1B2Cu * static_cast<std::uint32_t>(i));
     }
     if (bpp <= 8) {
-        for (int i = 0; i < (1 << std::min(bpp, 4)); ++i) plan.Palette.push_back(0x102030u * static_cast<std::uint32_t>(i));
+        for (int i = 0; i < (1 << std::min(bpp, 4)); ++i)
+            plan.Palette.push_back(0x102030u * static_cast<std::uint32_t>(i));
     }
     return plan;
 }
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = argv[1];
     for (const int bpp : {1, 4, 8, 24, 32}) {
         for (const bool topDown : {false, true}) {
-            Save(root / "bitmap" / ("bpp" + std::to_string(bpp) + (topDown ? "-topdown" : "") + ".bmp"),
+            Save(root / "bitmap" /
+                     ("bpp" + std::to_string(bpp) + (topDown ? "-topdown" : "") + ".bmp"),
                  geotest::EncodeBitmap(Plan(bpp, topDown, false)));
         }
     }
@@ -53,7 +56,8 @@ int main(int argc, char** argv) {
         {"lone-cr", "\xC0\r\xC1\r\n\r\n"},
     };
     for (const auto& [name, bytes] : keys) Save(root / "key_reader" / name, bytes);
-    Save(root / "question_text" / "question", "1. \xCA\xE0\xEA\xE8\xE5?\r\n\r\n\xC0) \xE4\xE0\r\n\xC1) \xED\xE5\xF2\r\n");
+    Save(root / "question_text" / "question",
+         "1. \xCA\xE0\xEA\xE8\xE5?\r\n\r\n\xC0) \xE4\xE0\r\n\xC1) \xED\xE5\xF2\r\n");
     Save(root / "question_text" / "zero", std::string("a\rb\nc\0d", 7));
     Save(root / "encoding" / "utf8-key", "\xD0\x90\r\n\xD0\x92\r\n");
     Save(root / "encoding" / "cp1251-key", "\xC0\r\n\xC2\r\n");

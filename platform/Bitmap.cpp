@@ -27,10 +27,16 @@ enum Compression : std::uint32_t {
     kAlphaBitFields = 6,
 };
 
-[[noreturn]] void StreamReadError() { throw Failure(kStreamReadError); }
-[[noreturn]] void NotValid() { throw Failure(kNotValid); }
+[[noreturn]] void StreamReadError() {
+    throw Failure(kStreamReadError);
+}
+[[noreturn]] void NotValid() {
+    throw Failure(kNotValid);
+}
 
-std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t U16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 std::uint32_t U32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -87,8 +93,17 @@ Header ReadHeader(ByteSource& source) {
     ReadExactly(source, info, 4, 14);
     h.headerSize = U32(info);
     switch (h.headerSize) {
-        case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124: break;
-        default: NotValid();
+        case 12:
+        case 16:
+        case 40:
+        case 52:
+        case 56:
+        case 64:
+        case 108:
+        case 124:
+            break;
+        default:
+            NotValid();
     }
     ReadExactly(source, info + 4, h.headerSize - 4, 18);
 
@@ -109,21 +124,35 @@ Header ReadHeader(ByteSource& source) {
     }
     if (planes != 1) NotValid();
     switch (h.bpp) {
-        case 1: case 2: case 4: case 8: case 16: case 24: case 32: break;
-        default: NotValid();
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            NotValid();
     }
 
     // OS/2 2.x gives compressions 3 and 4 other meanings (Huffman, RLE24): neither is drawn.
     const bool os2v2 = h.headerSize == 16 || h.headerSize == 64;
     switch (h.compression) {
-        case kRgb: break;
-        case kRle8: if (h.bpp != 8) NotValid(); break;
-        case kRle4: if (h.bpp != 4) NotValid(); break;
+        case kRgb:
+            break;
+        case kRle8:
+            if (h.bpp != 8) NotValid();
+            break;
+        case kRle4:
+            if (h.bpp != 4) NotValid();
+            break;
         case kBitFields:
         case kAlphaBitFields:
             if (os2v2 || (h.bpp != 16 && h.bpp != 32)) NotValid();
             break;
-        default: NotValid();  // JPEG, PNG and unknown ones
+        default:
+            NotValid();  // JPEG, PNG and unknown ones
     }
 
     if (h.height < 0) {
@@ -132,8 +161,10 @@ Header ReadHeader(ByteSource& source) {
         h.height = -h.height;
     }
     if (h.width <= 0 || h.height == 0) NotValid();
-    if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height) > MaxBitmapPixels) {
-        throw Failure("System Error.  Code: " + std::to_string(ENOMEM) + ".\n" + HostErrorText(ENOMEM));
+    if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height) >
+        MaxBitmapPixels) {
+        throw Failure("System Error.  Code: " + std::to_string(ENOMEM) + ".\n" +
+                      HostErrorText(ENOMEM));
     }
 
     std::uint64_t next = 14 + h.headerSize;
@@ -176,15 +207,19 @@ Header ReadHeader(ByteSource& source) {
 }
 
 class PixelDecoder {
-public:
+  public:
     explicit PixelDecoder(const Header& h) : h_(h) {
         // Indices past the palette are black.
         lut_.fill(kBlack);
-        std::copy_n(h.palette.begin(), std::min<std::size_t>(h.palette.size(), lut_.size()), lut_.begin());
-        defaultMasks_ = h.channels[0].mask == 0xFF0000 && h.channels[1].mask == 0x00FF00 && h.channels[2].mask == 0x0000FF;
+        std::copy_n(h.palette.begin(), std::min<std::size_t>(h.palette.size(), lut_.size()),
+                    lut_.begin());
+        defaultMasks_ = h.channels[0].mask == 0xFF0000 && h.channels[1].mask == 0x00FF00 &&
+                        h.channels[2].mask == 0x0000FF;
     }
 
-    std::uint32_t Indexed(std::uint32_t index) const { return index < lut_.size() ? lut_[index] : kBlack; }
+    std::uint32_t Indexed(std::uint32_t index) const {
+        return index < lut_.size() ? lut_[index] : kBlack;
+    }
 
     std::uint32_t Fields(std::uint32_t pixel) const {
         return kOpaque | h_.channels[0].Scale(pixel) << 16 | h_.channels[1].Scale(pixel) << 8 |
@@ -202,7 +237,8 @@ public:
                 break;
             case 24:
                 for (int x = 0; x < whole; ++x, row += 3) {
-                    out[x] = kOpaque | std::uint32_t{row[2]} << 16 | std::uint32_t{row[1]} << 8 | row[0];
+                    out[x] =
+                        kOpaque | std::uint32_t{row[2]} << 16 | std::uint32_t{row[1]} << 8 | row[0];
                 }
                 break;
             case 32:
@@ -223,7 +259,7 @@ public:
         }
     }
 
-private:
+  private:
     const Header& h_;
     std::array<std::uint32_t, 256> lut_;
     bool defaultMasks_ = false;
@@ -231,7 +267,7 @@ private:
 
 // Reads a byte stream from the source sequentially, in chunks.
 class StreamReader {
-public:
+  public:
     StreamReader(ByteSource& source, std::uint64_t offset) : source_(source), offset_(offset) {}
     // The next byte, or -1 at the end.
     int Next() {
@@ -244,7 +280,7 @@ public:
         return buffer_[pos_++];
     }
 
-private:
+  private:
     ByteSource& source_;
     std::uint64_t offset_;
     std::array<unsigned char, 64 * 1024> buffer_{};
@@ -261,7 +297,8 @@ void DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
     const auto put = [&](std::uint32_t index) {
         if (x < out.Width) {
             const std::int64_t row = h.height - 1 - y;
-            if (row < out.Height) out.Pixels[static_cast<std::size_t>(row * out.Width + x)] = decoder.Indexed(index);
+            if (row < out.Height)
+                out.Pixels[static_cast<std::size_t>(row * out.Width + x)] = decoder.Indexed(index);
         }
         ++x;
     };
@@ -270,7 +307,8 @@ void DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
         const int value = in.Next();
         if (count < 0 || value < 0) return;
         if (count > 0) {
-            for (int i = 0; i < count && x < h.width; ++i) put(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
+            for (int i = 0; i < count && x < h.width; ++i)
+                put(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
             continue;
         }
         if (value == 0) {  // end of line
@@ -301,26 +339,34 @@ void DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
 
 void DecodeRows(ByteSource& source, const Header& h, TBitmap& out) {
     const PixelDecoder decoder(h);
-    const std::size_t needed = static_cast<std::size_t>((static_cast<std::uint64_t>(out.Width) * h.bpp + 7) / 8);
+    const std::size_t needed =
+        static_cast<std::size_t>((static_cast<std::uint64_t>(out.Width) * h.bpp + 7) / 8);
     // The shown rows lie together in the file. Where little of each row goes unused, read many
     // rows at once (a read per row costs more than the bytes); for very wide rows read only the
     // part of each that is shown.
     const bool batched = h.stride <= 4 * static_cast<std::uint64_t>(needed) + 64;
     const std::uint64_t rowsPerRead =
         batched ? std::clamp<std::uint64_t>((1u << 20) / h.stride, 1, std::max(out.Height, 1)) : 1;
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(batched ? rowsPerRead * h.stride : needed));
+    std::vector<unsigned char> buffer(
+        static_cast<std::size_t>(batched ? rowsPerRead * h.stride : needed));
     for (int first = 0; first < out.Height;) {
-        // Output rows first..last come from file rows that are consecutive, in one order or the other.
-        const int last = static_cast<int>(std::min<std::uint64_t>(out.Height, first + rowsPerRead)) - 1;
+        // Output rows first..last come from file rows that are consecutive, in one order or the
+        // other.
+        const int last =
+            static_cast<int>(std::min<std::uint64_t>(out.Height, first + rowsPerRead)) - 1;
         const std::uint64_t lowRow = h.topDown ? first : h.height - 1 - last;
         const std::uint64_t offset = h.pixelOffset + lowRow * h.stride;
-        const std::size_t span = static_cast<std::size_t>(batched ? (last - first + 1) * h.stride : needed);
-        const std::size_t got = offset < h.fileSize ? source.ReadAt(buffer.data(), span, offset) : 0;
+        const std::size_t span =
+            static_cast<std::size_t>(batched ? (last - first + 1) * h.stride : needed);
+        const std::size_t got =
+            offset < h.fileSize ? source.ReadAt(buffer.data(), span, offset) : 0;
         for (int y = first; y <= last; ++y) {
             const std::uint64_t fileRow = h.topDown ? y : h.height - 1 - y;
             const std::uint64_t at = (fileRow - lowRow) * h.stride;
-            const std::size_t have = got > at ? std::min<std::size_t>(needed, got - static_cast<std::size_t>(at)) : 0;
-            decoder.Row(buffer.data() + at, have, out.Width, out.Pixels.data() + static_cast<std::size_t>(y) * out.Width);
+            const std::size_t have =
+                got > at ? std::min<std::size_t>(needed, got - static_cast<std::size_t>(at)) : 0;
+            decoder.Row(buffer.data() + at, have, out.Width,
+                        out.Pixels.data() + static_cast<std::size_t>(y) * out.Width);
         }
         first = last + 1;
     }
@@ -328,14 +374,15 @@ void DecodeRows(ByteSource& source, const Header& h, TBitmap& out) {
 
 // Reads a file through an open handle; read errors fail as the stream would.
 class FileSource : public ByteSource {
-public:
+  public:
     explicit FileSource(ReadOnlyFile& file) : file_(file) {}
     std::uint64_t Size() const override { return file_.Size(); }
     std::size_t ReadAt(void* buffer, std::size_t size, std::uint64_t offset) override {
         std::size_t done = 0;
         while (done < size) {
             int err = 0;
-            const std::ptrdiff_t n = file_.ReadAt(static_cast<char*>(buffer) + done, size - done, offset + done, err);
+            const std::ptrdiff_t n =
+                file_.ReadAt(static_cast<char*>(buffer) + done, size - done, offset + done, err);
             if (n < 0) StreamReadError();
             if (n == 0) break;
             done += static_cast<std::size_t>(n);
@@ -343,7 +390,7 @@ public:
         return done;
     }
 
-private:
+  private:
     ReadOnlyFile& file_;
 };
 
@@ -382,7 +429,8 @@ TBitmap DecodeBitmap(std::string_view bytes) {
     return DecodeBitmap(source);
 }
 
-TBitmap LoadBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight, TBitmapInfo* info) {
+TBitmap LoadBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight,
+                       TBitmapInfo* info) {
     ReadOnlyFile file;
     FileError error;
     if (!file.OpenFormed(formedPath, error)) throw Failure(CannotOpenMessage(error));

@@ -28,7 +28,7 @@ namespace geotest {
 inline constexpr std::uint64_t MaxBitmapPixels = std::uint64_t{1} << 26;
 
 struct TBitmap {
-    int Width = 0;   // 0 for an empty picture
+    int Width = 0;  // 0 for an empty picture
     int Height = 0;
     std::vector<std::uint32_t> Pixels;  // 0xFFRRGGBB, rows top to bottom
     std::uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
@@ -36,7 +36,7 @@ struct TBitmap {
 
 // Where the decoder reads from: a file or bytes in memory.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     virtual std::uint64_t Size() const = 0;
     // Reads up to size bytes at offset; returns how many it read (fewer only at the end).
@@ -44,12 +44,12 @@ public:
 };
 
 class MemorySource : public ByteSource {
-public:
+  public:
     explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
     std::uint64_t Size() const override { return bytes_.size(); }
     std::size_t ReadAt(void* buffer, std::size_t size, std::uint64_t offset) override;
 
-private:
+  private:
     std::string_view bytes_;
 };
 

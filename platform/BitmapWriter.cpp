@@ -73,7 +73,8 @@ std::string EncodeBitmap(const BitmapPlan& plan) {
     }
     if (plan.Rle8) pixels += std::string("\0\1", 2);
 
-    const std::uint32_t paletteBytes = plan.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(plan.Palette.size()) * 4 : 0;
+    const std::uint32_t paletteBytes =
+        plan.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(plan.Palette.size()) * 4 : 0;
     const std::uint32_t offBits = 14 + 40 + paletteBytes;
     std::string out = "BM";
     Put32(out, offBits + static_cast<std::uint32_t>(pixels.size()));

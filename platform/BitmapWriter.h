@@ -14,9 +14,9 @@ struct BitmapPlan {
     int Height = 0;
     int BitsPerPixel = 24;
     bool TopDown = false;
-    bool Rle8 = false;                    // only with 8 bits per pixel
-    std::vector<std::uint32_t> Palette;   // 0xRRGGBB, for 1, 4 and 8 bits
-    std::vector<std::uint32_t> Values;    // per pixel, rows top to bottom: an index or 0xRRGGBB
+    bool Rle8 = false;                   // only with 8 bits per pixel
+    std::vector<std::uint32_t> Palette;  // 0xRRGGBB, for 1, 4 and 8 bits
+    std::vector<std::uint32_t> Values;   // per pixel, rows top to bottom: an index or 0xRRGGBB
 };
 
 std::string EncodeBitmap(const BitmapPlan& plan);

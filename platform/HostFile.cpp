@@ -61,14 +61,19 @@ std::string JoinPath(const std::string& dir, std::string_view name) {
 
 FileErrorKind ErrorKindOfErrno(int err) {
     switch (err) {
-        case ENOENT: return FileErrorKind::NotFound;
-        case ENOTDIR: return FileErrorKind::PathNotFound;
+        case ENOENT:
+            return FileErrorKind::NotFound;
+        case ENOTDIR:
+            return FileErrorKind::PathNotFound;
         case EMFILE:
-        case ENFILE: return FileErrorKind::TooManyOpenFiles;
+        case ENFILE:
+            return FileErrorKind::TooManyOpenFiles;
         case EACCES:
         case EPERM:
-        case EISDIR: return FileErrorKind::AccessDenied;
-        default: return FileErrorKind::Other;
+        case EISDIR:
+            return FileErrorKind::AccessDenied;
+        default:
+            return FileErrorKind::Other;
     }
 }
 
@@ -133,8 +138,9 @@ ResolvedPath ResolveFormedPath(std::string_view formedPath) {
         }
         const bool last = i + 1 == components.size();
         result.HostErrno = err;
-        result.ErrorKind = err == ENOENT ? (last ? FileErrorKind::NotFound : FileErrorKind::PathNotFound)
-                                         : ErrorKindOfErrno(err);
+        result.ErrorKind = err == ENOENT
+                               ? (last ? FileErrorKind::NotFound : FileErrorKind::PathNotFound)
+                               : ErrorKindOfErrno(err);
         path = exact;
     }
     result.HostPath = path;
@@ -143,11 +149,16 @@ ResolvedPath ResolveFormedPath(std::string_view formedPath) {
 
 std::string InOutErrorMessage(const FileError& error) {
     switch (error.Kind) {
-        case FileErrorKind::NotFound: return "File not found";
-        case FileErrorKind::PathNotFound: return "Invalid filename";
-        case FileErrorKind::TooManyOpenFiles: return "Too many open files";
-        case FileErrorKind::AccessDenied: return "File access denied";
-        case FileErrorKind::Other: break;
+        case FileErrorKind::NotFound:
+            return "File not found";
+        case FileErrorKind::PathNotFound:
+            return "Invalid filename";
+        case FileErrorKind::TooManyOpenFiles:
+            return "Too many open files";
+        case FileErrorKind::AccessDenied:
+            return "File access denied";
+        case FileErrorKind::Other:
+            break;
     }
     return ReadErrorMessage(error.HostErrno);
 }
@@ -200,7 +211,9 @@ std::string CannotOpenMessage(const FileError& error) {
 }
 
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), hostPath_(std::move(other.hostPath_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      hostPath_(std::move(other.hostPath_)) {}
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     if (this != &other) {
@@ -212,7 +225,9 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     return *this;
 }
 
-ReadOnlyFile::~ReadOnlyFile() { Close(); }
+ReadOnlyFile::~ReadOnlyFile() {
+    Close();
+}
 
 void ReadOnlyFile::Close() {
     if (fd_ >= 0) ::close(fd_);
@@ -233,7 +248,9 @@ bool ReadOnlyFile::OpenHost(const std::string& hostPath, FileError& error) {
     Close();
     const auto fail = [&](int err, FileErrorKind kind) {
         // Messages name the file by its absolute path.
-        error = FileError{kind, err, hostPath.starts_with('/') ? hostPath : JoinPath(CurrentDirectory(), hostPath)};
+        error = FileError{
+            kind, err,
+            hostPath.starts_with('/') ? hostPath : JoinPath(CurrentDirectory(), hostPath)};
         return false;
     };
     struct stat st {};

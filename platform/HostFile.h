@@ -65,7 +65,7 @@ ResolvedPath ResolveFormedPath(std::string_view formedPath);
 
 // A regular file open for reading only; move-only, closed on destruction.
 class ReadOnlyFile {
-public:
+  public:
     ReadOnlyFile() = default;
     ReadOnlyFile(ReadOnlyFile&& other) noexcept;
     ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
@@ -91,7 +91,7 @@ public:
 
     void Close();
 
-private:
+  private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::string hostPath_;

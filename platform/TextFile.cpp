@@ -14,7 +14,9 @@ constexpr char kLf = '\n';
 constexpr char kCr = '\r';
 constexpr char kCtrlZ = 26;
 
-bool IsLineControl(char c) { return c == kLf || c == kCr || c == kCtrlZ; }
+bool IsLineControl(char c) {
+    return c == kLf || c == kCr || c == kCtrlZ;
+}
 
 }  // namespace
 
@@ -60,7 +62,8 @@ std::string TextFile::ReadLine() {
     while (Fill()) {
         // Take the plain run of bytes up to the next line control at once.
         const char* begin = buffer_.data() + pos_;
-        const char* stop = std::find_if(begin, static_cast<const char*>(buffer_.data() + end_), IsLineControl);
+        const char* stop =
+            std::find_if(begin, static_cast<const char*>(buffer_.data() + end_), IsLineControl);
         line.append(begin, stop);
         pos_ += static_cast<std::size_t>(stop - begin);
         if (pos_ == end_) continue;

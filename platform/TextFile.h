@@ -17,7 +17,7 @@
 namespace geotest {
 
 class TextFile {
-public:
+  public:
     // Opens a formed path; throws Failure with the runtime library's message when it can't.
     static TextFile Open(std::string_view formedPath);
     // Opens a host path as it is; same failures.
@@ -31,7 +31,7 @@ public:
 
     void Close() { file_.Close(); }
 
-private:
+  private:
     explicit TextFile(ReadOnlyFile file);
     // The next byte without taking it, or -1 at the end of the file.
     int Peek();

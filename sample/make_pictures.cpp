@@ -64,8 +64,10 @@ void Star(QPainter& p, QPointF c, double r, QColor colour) {
 // Three sectors of the economy, the one to stress drawn stronger.
 void Sectors(QPainter& p, int stressed) {
     const QStringList names = {"I. Первичный", "II. Вторичный", "III. Третичный"};
-    const QStringList examples = {"природа даёт\nсырьё", "переработка,\nпромышленность", "услуги\nлюдям"};
-    const QColor colours[] = {QColor(0x9C, 0xCC, 0x65), QColor(0xB0, 0xB0, 0xC0), QColor(0x64, 0xB5, 0xF6)};
+    const QStringList examples = {"природа даёт\nсырьё", "переработка,\nпромышленность",
+                                  "услуги\nлюдям"};
+    const QColor colours[] = {QColor(0x9C, 0xCC, 0x65), QColor(0xB0, 0xB0, 0xC0),
+                              QColor(0x64, 0xB5, 0xF6)};
     for (int i = 0; i < 3; ++i) {
         const QRect r(10 + i * 103, 50, 94, 150);
         QColor fill = colours[i];
@@ -138,7 +140,8 @@ std::vector<Drawing> Drawings() {
             p.fillRect(QRect(60, 40, 200, 140), QColor(0x00, 0x33, 0x99));
             for (int i = 0; i < 12; ++i) {
                 const double a = i * M_PI / 6;
-                Star(p, {160 + 50 * std::cos(a), 110 + 50 * std::sin(a)}, 9, QColor(0xFF, 0xCC, 0x00));
+                Star(p, {160 + 50 * std::cos(a), 110 + 50 * std::sin(a)}, 9,
+                     QColor(0xFF, 0xCC, 0x00));
             }
             Caption(p, QRect(0, 190, kWidth, 40), "флаг: двенадцать звёзд на синем поле", 12);
         },
@@ -194,8 +197,9 @@ std::vector<Drawing> Drawings() {
             p.fillRect(QRect(0, 34, kWidth, 206), kSea);
             p.setPen(QPen(kInk, 1));
             p.setBrush(kLand);
-            p.drawPolygon(QPolygonF({QPointF(0, 34), QPointF(200, 34), QPointF(190, 80), QPointF(150, 120),
-                                     QPointF(130, 170), QPointF(60, 200), QPointF(0, 180)}));
+            p.drawPolygon(
+                QPolygonF({QPointF(0, 34), QPointF(200, 34), QPointF(190, 80), QPointF(150, 120),
+                           QPointF(130, 170), QPointF(60, 200), QPointF(0, 180)}));
             p.drawEllipse(QRect(230, 60, 30, 60));
             p.drawEllipse(QRect(185, 70, 18, 40));
             p.drawEllipse(QRect(180, 150, 14, 30));
@@ -204,7 +208,8 @@ std::vector<Drawing> Drawings() {
         },
         [](QPainter& p) {  // 10: transport
             Title(p, "Виды транспорта");
-            const QStringList names = {"морской", "железно-\nдорожный", "автомо-\nбильный", "воздушный", "трубо-\nпроводный"};
+            const QStringList names = {"морской", "железно-\nдорожный", "автомо-\nбильный",
+                                       "воздушный", "трубо-\nпроводный"};
             for (int i = 0; i < 5; ++i) {
                 const QRect r(8 + i * 62, 60, 56, 56);
                 p.setPen(QPen(kInk, 1.5));
@@ -212,7 +217,8 @@ std::vector<Drawing> Drawings() {
                 p.drawEllipse(r);
                 Caption(p, QRect(r.x() - 4, 125, 64, 40), names[i], 10);
             }
-            Caption(p, QRect(0, 185, kWidth, 40), "какой из них перевозит больше\nвсего грузов на дальние расстояния?", 12);
+            Caption(p, QRect(0, 185, kWidth, 40),
+                    "какой из них перевозит больше\nвсего грузов на дальние расстояния?", 12);
         },
         [](QPainter& p) {  // 11: wheat
             Title(p, "Пшеница");
@@ -246,7 +252,8 @@ std::vector<Drawing> Drawings() {
             p.fillRect(QRect(0, 60, 150, 150), kSea.darker(110));
             p.setPen(QPen(kInk, 2));
             p.setBrush(QColor(0xA0, 0xA0, 0xA0));
-            p.drawPolygon(QPolygonF({QPointF(150, 50), QPointF(175, 50), QPointF(200, 210), QPointF(150, 210)}));
+            p.drawPolygon(QPolygonF(
+                {QPointF(150, 50), QPointF(175, 50), QPointF(200, 210), QPointF(150, 210)}));
             p.fillRect(QRect(200, 180, 120, 30), kSea);
             p.setPen(QPen(kInk, 2));
             p.drawLine(240, 60, 240, 140);
@@ -261,8 +268,9 @@ std::vector<Drawing> Drawings() {
             p.setBrush(QColor(0xD0, 0xD0, 0xD0));
             for (int i = 0; i < 2; ++i) {
                 const int x = 60 + i * 110;
-                p.drawPolygon(QPolygonF({QPointF(x, 200), QPointF(x + 15, 110), QPointF(x + 10, 70),
-                                         QPointF(x + 80, 70), QPointF(x + 75, 110), QPointF(x + 90, 200)}));
+                p.drawPolygon(
+                    QPolygonF({QPointF(x, 200), QPointF(x + 15, 110), QPointF(x + 10, 70),
+                               QPointF(x + 80, 70), QPointF(x + 75, 110), QPointF(x + 90, 200)}));
                 p.setBrush(Qt::white);
                 p.drawEllipse(QRect(x + 15, 40, 60, 30));
                 p.setBrush(QColor(0xD0, 0xD0, 0xD0));
@@ -276,7 +284,8 @@ std::vector<Drawing> Drawings() {
             p.drawLine(10, 120, 150, 120);
             p.setPen(QPen(kInk, 2));
             p.setBrush(QColor(0x90, 0xA4, 0xAE));
-            p.drawPolygon(QPolygonF({QPointF(180, 170), QPointF(310, 170), QPointF(295, 200), QPointF(190, 200)}));
+            p.drawPolygon(QPolygonF(
+                {QPointF(180, 170), QPointF(310, 170), QPointF(295, 200), QPointF(190, 200)}));
             p.setBrush(Qt::white);
             for (int i = 0; i < 3; ++i) p.drawEllipse(QRect(195 + i * 35, 150, 30, 22));
             Caption(p, QRect(0, 55, 160, 50), "газопровод", 12);
@@ -305,7 +314,8 @@ int main(int argc, char** argv) {
         drawings[i](painter);
         painter.end();
 
-        const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        const QImage indexed =
+            image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
         geotest::BitmapPlan plan;
         plan.Width = kWidth;
         plan.Height = kHeight;
@@ -314,7 +324,8 @@ int main(int argc, char** argv) {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) plan.Values.push_back(indexed.pixelIndex(x, y));
         }
-        std::ofstream out(folder / ("Pic " + std::to_string(i + 1) + ".bmp"), std::ios::binary | std::ios::trunc);
+        std::ofstream out(folder / ("Pic " + std::to_string(i + 1) + ".bmp"),
+                          std::ios::binary | std::ios::trunc);
         const std::string bytes = geotest::EncodeBitmap(plan);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }

@@ -12,7 +12,9 @@ namespace geotest::screens {
 
 TTestRun TestRun;
 
-std::string Cp(std::string_view utf8) { return Utf8ToCp1251(utf8); }
+std::string Cp(std::string_view utf8) {
+    return Utf8ToCp1251(utf8);
+}
 
 void CreateScreens(forms::TApplication& application) {
     application.SetIcon(geotest_xpm);  // the globe, for the application and every window

@@ -47,6 +47,8 @@ void TForm1::Button1Click() {
     Form2->Show();
 }
 
-void TForm1::Button2Click() { Application->Terminate(); }
+void TForm1::Button2Click() {
+    Application->Terminate();
+}
 
 }  // namespace geotest::screens

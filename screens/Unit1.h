@@ -9,7 +9,7 @@
 namespace geotest::screens {
 
 class TForm1 : public forms::TForm {
-public:
+  public:
     TForm1();
 
     forms::TLabel* Label1;

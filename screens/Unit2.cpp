@@ -14,7 +14,9 @@ TForm2* Form2 = nullptr;
 namespace {
 
 // What a screen reader says of the picture on show.
-std::string PictureDescription(int n) { return Cp("Рисунок к вопросу ") + std::to_string(n); }
+std::string PictureDescription(int n) {
+    return Cp("Рисунок к вопросу ") + std::to_string(n);
+}
 
 }  // namespace
 
@@ -77,7 +79,9 @@ void TForm2::FormCreate() {
     Label1->SetCaption(QuestionCaption(1));
 }
 
-void TForm2::Button1Click() { Application->Terminate(); }
+void TForm2::Button1Click() {
+    Application->Terminate();
+}
 
 void TForm2::Button2Click() {
     TOptionTicks ticks{};

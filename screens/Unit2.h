@@ -14,7 +14,7 @@
 namespace geotest::screens {
 
 class TForm2 : public forms::TForm {
-public:
+  public:
     TForm2();
 
     forms::TImage* Image1;

@@ -41,6 +41,8 @@ void TForm3::ShowResults(const TResultsReport& report) {
     if (report.Comment) Memo2->Lines.Add(*report.Comment);
 }
 
-void TForm3::Button1Click() { Application->Terminate(); }
+void TForm3::Button1Click() {
+    Application->Terminate();
+}
 
 }  // namespace geotest::screens

@@ -11,7 +11,7 @@
 namespace geotest::screens {
 
 class TForm3 : public forms::TForm {
-public:
+  public:
     TForm3();
 
     forms::TLabel* Label1;

@@ -6,7 +6,9 @@
 namespace geotest::testing {
 
 template <typename Row>
-    requires requires(const Row& row) { row.name; }
+requires requires(const Row& row) {
+    row.name;
+}
 void PrintTo(const Row& row, std::ostream* os) {
     *os << row.name;
 }

@@ -15,7 +15,7 @@
 namespace geotest::testing {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "geotest-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -39,7 +39,8 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
     // Writes bytes to a file below the folder, making the folders on the way.
-    std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const {
+    std::filesystem::path Write(const std::filesystem::path& relative,
+                                std::string_view bytes) const {
         const auto full = path_ / relative;
         std::filesystem::create_directories(full.parent_path());
         std::ofstream out(full, std::ios::binary | std::ios::trunc);
@@ -57,7 +58,7 @@ public:
         if (::mkfifo(full.c_str(), 0644) != 0) std::abort();
     }
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };

@@ -27,7 +27,7 @@ using check::Kind;
 using check::Severity;
 
 class Report {
-public:
+  public:
     void Say(Severity level, const std::string& file, const std::string& text) {
         static const char* const kLevels[] = {"ок", "замечание", "ошибка"};
         std::cout << kLevels[static_cast<int>(level)] << ": " << file << ": " << text << '\n';
@@ -37,49 +37,79 @@ public:
     int Errors() const { return errors_; }
     int Notes() const { return notes_; }
 
-private:
+  private:
     int errors_ = 0;
     int notes_ = 0;
 };
 
-const std::string kArea = std::to_string(PictureAreaWidth) + "×" + std::to_string(PictureAreaHeight);
+const std::string kArea =
+    std::to_string(PictureAreaWidth) + "×" + std::to_string(PictureAreaHeight);
 constexpr const char* kFixHint = "(исправить: geotest-cli check --fix-encoding)";
 
 // A finding in a teacher's words.
 std::string Wording(const Finding& f) {
-    const std::string line = "строка " + std::to_string(f.Line) + " «" + f.Detail + "» не называет ни одного варианта: ";
+    const std::string line =
+        "строка " + std::to_string(f.Line) + " «" + f.Detail + "» не называет ни одного варианта: ";
     switch (f.What) {
-        case Kind::Found: return "найден";
-        case Kind::FoundInOtherCase: return "найден (программа ищет «" + f.File + "», регистр букв не важен)";
-        case Kind::FolderMissing: return "нет папки для этого файла";
-        case Kind::FileMissing: return "файла нет";
-        case Kind::Unreachable: return "файл недоступен";
-        case Kind::NotARegularFile: return "это не обычный файл или его нельзя прочитать";
-        case Kind::CannotOpen: return "файл не открывается: " + f.Detail;
-        case Kind::LoadFails: return "программа покажет «" + f.Detail + "»";
+        case Kind::Found:
+            return "найден";
+        case Kind::FoundInOtherCase:
+            return "найден (программа ищет «" + f.File + "», регистр букв не важен)";
+        case Kind::FolderMissing:
+            return "нет папки для этого файла";
+        case Kind::FileMissing:
+            return "файла нет";
+        case Kind::Unreachable:
+            return "файл недоступен";
+        case Kind::NotARegularFile:
+            return "это не обычный файл или его нельзя прочитать";
+        case Kind::CannotOpen:
+            return "файл не открывается: " + f.Detail;
+        case Kind::LoadFails:
+            return "программа покажет «" + f.Detail + "»";
         case Kind::TextInUtf8:
-            return std::string("текст сохранён в UTF-8, а не в Windows-1251: программа покажет его искажённым ") + kFixHint;
-        case Kind::TextEmpty: return "файл пуст: поле вопроса будет пустым";
+            return std::string(
+                       "текст сохранён в UTF-8, а не в Windows-1251: программа покажет его "
+                       "искажённым ") +
+                   kFixHint;
+        case Kind::TextEmpty:
+            return "файл пуст: поле вопроса будет пустым";
         case Kind::TextTallerThanBox:
             return "текст занимает около " + std::to_string(f.Count) +
                    " строк, а в поле вопроса видно около " +
-                   std::to_string(check::QuestionBoxVisibleLines) + ": остальное ученик увидит, только двигая курсор";
-        case Kind::PictureEmpty: return "файл пуст: область картинки останется пустой";
-        case Kind::PictureLarger: return "картинка " + f.Detail + " больше области " + kArea + ": видна только её левая верхняя часть";
-        case Kind::PictureSmaller: return "картинка " + f.Detail + " меньше области " + kArea + ": она займёт её левый верхний угол";
+                   std::to_string(check::QuestionBoxVisibleLines) +
+                   ": остальное ученик увидит, только двигая курсор";
+        case Kind::PictureEmpty:
+            return "файл пуст: область картинки останется пустой";
+        case Kind::PictureLarger:
+            return "картинка " + f.Detail + " больше области " + kArea +
+                   ": видна только её левая верхняя часть";
+        case Kind::PictureSmaller:
+            return "картинка " + f.Detail + " меньше области " + kArea +
+                   ": она займёт её левый верхний угол";
         case Kind::KeyInUtf8:
-            return std::string("ключ сохранён в UTF-8, а не в Windows-1251: ни одна его строка не совпадёт с буквой варианта ") +
+            return std::string(
+                       "ключ сохранён в UTF-8, а не в Windows-1251: ни одна его строка не совпадёт "
+                       "с буквой варианта ") +
                    kFixHint;
-        case Kind::KeyLineShortI: return line + "буквы Й среди вариантов нет (после И идёт К)";
-        case Kind::KeyLineSpaces: return line + "лишние пробелы вокруг буквы";
-        case Kind::KeyLineLatin: return line + "латинская буква, а нужна русская";
-        case Kind::KeyLineLowerCase: return line + "строчная буква, а нужна заглавная";
-        case Kind::KeyLineOther: return line + "нужна одна заглавная русская буква А Б В Г Д Е Ж З И К";
+        case Kind::KeyLineShortI:
+            return line + "буквы Й среди вариантов нет (после И идёт К)";
+        case Kind::KeyLineSpaces:
+            return line + "лишние пробелы вокруг буквы";
+        case Kind::KeyLineLatin:
+            return line + "латинская буква, а нужна русская";
+        case Kind::KeyLineLowerCase:
+            return line + "строчная буква, а нужна заглавная";
+        case Kind::KeyLineOther:
+            return line + "нужна одна заглавная русская буква А Б В Г Д Е Ж З И К";
         case Kind::KeyLetterTwice:
-            return "буква " + f.Detail + " стоит в " + std::to_string(f.Count) + " строках: за отмеченный вариант засчитается " +
-                   std::to_string(f.Count) + " правильных ответа";
-        case Kind::KeyNamesNoOption: return "ключ не называет ни одного варианта: любой отмеченный вариант будет ошибкой";
-        case Kind::KeyLinesPastTenth: return "строки после десятой программа не читает";
+            return "буква " + f.Detail + " стоит в " + std::to_string(f.Count) +
+                   " строках: за отмеченный вариант засчитается " + std::to_string(f.Count) +
+                   " правильных ответа";
+        case Kind::KeyNamesNoOption:
+            return "ключ не называет ни одного варианта: любой отмеченный вариант будет ошибкой";
+        case Kind::KeyLinesPastTenth:
+            return "строки после десятой программа не читает";
     }
     return {};
 }
@@ -103,16 +133,20 @@ void FixEncoding(Report& report, const std::string& formed) {
     probe.Close();
     std::string bytes = ReadPrefix(resolved.HostPath, MemoCapacity);
     if (!LooksLikeUtf8Cyrillic(bytes)) return;
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);  // a byte-order mark has no place in Windows-1251
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.erase(0, 3);  // a byte-order mark has no place in Windows-1251
     const std::string converted = Utf8ToCp1251(bytes);
     if (Cp1251ToUtf8(converted) != bytes) {
-        report.Say(Severity::Error, name, "не переписан: в нём есть знаки, которых нет в Windows-1251");
+        report.Say(Severity::Error, name,
+                   "не переписан: в нём есть знаки, которых нет в Windows-1251");
         return;
     }
     const std::string backup = resolved.HostPath + ".bak";
     std::error_code ec;
     if (std::filesystem::exists(backup, ec)) {
-        report.Say(Severity::Error, name, "не переписан: копия " + std::filesystem::path(backup).filename().string() + " уже есть");
+        report.Say(Severity::Error, name,
+                   "не переписан: копия " + std::filesystem::path(backup).filename().string() +
+                       " уже есть");
         return;
     }
     std::filesystem::copy_file(resolved.HostPath, backup, ec);
@@ -128,8 +162,9 @@ void FixEncoding(Report& report, const std::string& formed) {
         report.Say(Severity::Error, name, "не переписан: " + ec.message());
         return;
     }
-    report.Say(Severity::Ok, name, "переписан в Windows-1251, прежний файл сохранён как " +
-                                    std::filesystem::path(backup).filename().string());
+    report.Say(Severity::Ok, name,
+               "переписан в Windows-1251, прежний файл сохранён как " +
+                   std::filesystem::path(backup).filename().string());
 }
 
 }  // namespace
@@ -152,7 +187,8 @@ int CheckCommand(const Args& args) {
         }
     }
     if (dir && ::chdir(dir->c_str()) != 0) {
-        std::cerr << "geotest-cli check: cannot enter the folder \"" << *dir << "\": " << std::strerror(errno) << '\n';
+        std::cerr << "geotest-cli check: cannot enter the folder \"" << *dir
+                  << "\": " << std::strerror(errno) << '\n';
         return 2;
     }
     Report report;
@@ -164,11 +200,13 @@ int CheckCommand(const Args& args) {
     }
     for (const Finding& finding : check::CheckDataSet()) {
         // A file found under another case is named as it is on disk.
-        const std::string& file = finding.What == Kind::FoundInOtherCase ? finding.Detail : finding.File;
+        const std::string& file =
+            finding.What == Kind::FoundInOtherCase ? finding.Detail : finding.File;
         report.Say(finding.Level, file, Wording(finding));
     }
     std::cout << "Итог: ошибок " << report.Errors() << ", замечаний " << report.Notes() << ". "
-              << (report.Errors() == 0 ? "Тест можно проводить." : "Тест проводить нельзя, пока ошибки не исправлены.")
+              << (report.Errors() == 0 ? "Тест можно проводить."
+                                       : "Тест проводить нельзя, пока ошибки не исправлены.")
               << '\n';
     return report.Errors() == 0 ? 0 : 1;
 }

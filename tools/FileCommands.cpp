@@ -56,7 +56,8 @@ int TextCommand(const Args& args) {
         return 2;
     }
     try {
-        for (const std::string& line : LoadQuestionTextHost(args[0])) std::cout << Cp1251ToUtf8(line) << '\n';
+        for (const std::string& line : LoadQuestionTextHost(args[0]))
+            std::cout << Cp1251ToUtf8(line) << '\n';
     } catch (const Failure& failure) {
         return Fail(failure);
     }

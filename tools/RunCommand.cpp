@@ -89,7 +89,9 @@ int RunCommand(const Args& args) {
     const bool prompt = ::isatty(STDIN_FILENO) == 1;
     try {
         for (int n = 1; n <= QuestionCount; ++n) {
-            if (prompt) std::cerr << Cp1251ToUtf8(QuestionCaption(n)) << ", отмеченные буквы: " << std::flush;
+            if (prompt)
+                std::cerr << Cp1251ToUtf8(QuestionCaption(n))
+                          << ", отмеченные буквы: " << std::flush;
             std::string line;
             if (!std::getline(std::cin, line)) {
                 std::cerr << "geotest-cli run: standard input ended after " << n - 1
@@ -107,7 +109,8 @@ int RunCommand(const Args& args) {
             for (const std::string& reportLine : outcome.Report->Lines) {
                 std::cout << Cp1251ToUtf8(reportLine) << '\n';
             }
-            if (outcome.Report->Comment) std::cout << Cp1251ToUtf8(*outcome.Report->Comment) << '\n';
+            if (outcome.Report->Comment)
+                std::cout << Cp1251ToUtf8(*outcome.Report->Comment) << '\n';
         }
     } catch (const Failure& failure) {
         std::cerr << Cp1251ToUtf8(ErrorReportText(failure.what())) << '\n';

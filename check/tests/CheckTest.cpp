@@ -38,7 +38,8 @@ std::string Bitmap(int width, int height) {
 
 std::vector<Finding> NotOk(const std::vector<Finding>& all) {
     std::vector<Finding> out;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(out), [](const Finding& f) { return f.Level != Severity::Ok; });
+    std::copy_if(all.begin(), all.end(), std::back_inserter(out),
+                 [](const Finding& f) { return f.Level != Severity::Ok; });
     return out;
 }
 
@@ -88,8 +89,12 @@ TEST_P(CheckFinding, NamesItsFileAndKind) {
     EXPECT_EQ(f.Count, row.count);
 }
 
-void Remove(const TempDir& d, const char* relative) { fs::remove_all(d.Path() / relative); }
-void Write(const TempDir& d, const char* relative, const std::string& bytes) { d.Write(relative, bytes); }
+void Remove(const TempDir& d, const char* relative) {
+    fs::remove_all(d.Path() / relative);
+}
+void Write(const TempDir& d, const char* relative, const std::string& bytes) {
+    d.Write(relative, bytes);
+}
 std::string Lines(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += "line\r\n";
@@ -101,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Breakage{"missing_text", [](const TempDir& d) { Remove(d, "Question/Question 4.txt"); },
                  "Question/Question 4.txt", Severity::Error, Kind::FileMissing, ""},
-        Breakage{"missing_answer_folder", [](const TempDir& d) { Remove(d, "Answer"); }, "Answer/Answer 1.txt",
-                 Severity::Error, Kind::FolderMissing, "", 0, 0, 15},
+        Breakage{"missing_answer_folder", [](const TempDir& d) { Remove(d, "Answer"); },
+                 "Answer/Answer 1.txt", Severity::Error, Kind::FolderMissing, "", 0, 0, 15},
         Breakage{"folder_instead_of_picture",
                  [](const TempDir& d) {
                      Remove(d, "Pic/Pic 5.bmp");
@@ -115,42 +120,61 @@ INSTANTIATE_TEST_SUITE_P(
                      d.MakeFifo("Answer/Answer 2.txt");
                  },
                  "Answer/Answer 2.txt", Severity::Error, Kind::NotARegularFile, ""},
-        Breakage{"invalid_picture", [](const TempDir& d) { Write(d, "Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); },
+        Breakage{"invalid_picture",
+                 [](const TempDir& d) { Write(d, "Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); },
                  "Pic/Pic 7.bmp", Severity::Error, Kind::LoadFails, "Bitmap image is not valid."},
-        Breakage{"picture_cut_in_its_header", [](const TempDir& d) { Write(d, "Pic/Pic 7.bmp", Bitmap(4, 4).substr(0, 20)); },
+        Breakage{"picture_cut_in_its_header",
+                 [](const TempDir& d) { Write(d, "Pic/Pic 7.bmp", Bitmap(4, 4).substr(0, 20)); },
                  "Pic/Pic 7.bmp", Severity::Error, Kind::LoadFails, "Stream read error."},
-        Breakage{"large_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", Bitmap(640, 480)); }, "Pic/Pic 8.bmp",
-                 Severity::Warning, Kind::PictureLarger, "640×480"},
-        Breakage{"small_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", Bitmap(100, 50)); }, "Pic/Pic 8.bmp",
-                 Severity::Warning, Kind::PictureSmaller, "100×50"},
-        Breakage{"empty_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", ""); }, "Pic/Pic 8.bmp",
-                 Severity::Warning, Kind::PictureEmpty, ""},
-        Breakage{"utf8_text", [](const TempDir& d) { Write(d, "Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n"); },
+        Breakage{"large_picture",
+                 [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", Bitmap(640, 480)); },
+                 "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureLarger, "640×480"},
+        Breakage{"small_picture",
+                 [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", Bitmap(100, 50)); },
+                 "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureSmaller, "100×50"},
+        Breakage{"empty_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", ""); },
+                 "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureEmpty, ""},
+        Breakage{"utf8_text",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n");
+                 },
                  "Question/Question 6.txt", Severity::Warning, Kind::TextInUtf8, ""},
-        Breakage{"empty_text", [](const TempDir& d) { Write(d, "Question/Question 6.txt", ""); }, "Question/Question 6.txt",
-                 Severity::Warning, Kind::TextEmpty, ""},
+        Breakage{"empty_text", [](const TempDir& d) { Write(d, "Question/Question 6.txt", ""); },
+                 "Question/Question 6.txt", Severity::Warning, Kind::TextEmpty, ""},
         Breakage{"text_over_capacity",
-                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", std::string(MemoCapacity + 1, 'x')); },
-                 "Question/Question 10.txt", Severity::Error, Kind::LoadFails, "Text exceeds memo capacity."},
-        Breakage{"text_taller_than_the_box", [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(20)); },
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 10.txt", std::string(MemoCapacity + 1, 'x'));
+                 },
+                 "Question/Question 10.txt", Severity::Error, Kind::LoadFails,
+                 "Text exceeds memo capacity."},
+        Breakage{"text_taller_than_the_box",
+                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(20)); },
                  "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 20},
         // No line of it names an option either.
-        Breakage{"utf8_key", [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "А\r\nВ\r\n"); }, "Answer/Answer 6.txt",
-                 Severity::Error, Kind::KeyInUtf8, "", 0, 0, 2},
-        Breakage{"latin_letter", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "A\r\n\xC2\r\n"); },
+        Breakage{"utf8_key",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "А\r\nВ\r\n"); },
+                 "Answer/Answer 6.txt", Severity::Error, Kind::KeyInUtf8, "", 0, 0, 2},
+        Breakage{"latin_letter",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "A\r\n\xC2\r\n"); },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineLatin, "A", 1},
-        Breakage{"lower_case_letter", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); },
+        Breakage{"lower_case_letter",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineLowerCase, "в", 2},
-        Breakage{"letter_with_space", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0 \r\n\xC2\r\n"); },
+        Breakage{"letter_with_space",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0 \r\n\xC2\r\n"); },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineSpaces, "А ", 1},
-        Breakage{"other_text", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xC0\xC1\r\n"); },
+        Breakage{"other_text",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xC0\xC1\r\n"); },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineOther, "АБ", 2},
-        Breakage{"key_names_nothing", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\r\n\r\n"); },
+        Breakage{"key_names_nothing",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\r\n\r\n"); },
                  "Answer/Answer 9.txt", Severity::Error, Kind::KeyNamesNoOption, ""},
         Breakage{"lines_past_the_tenth",
-                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\n\n\n\n\n\n\n\n\n\xC1\n"); },
+                 [](const TempDir&
+                        d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\n\n\n\n\n\n\n\n\n\xC1\n"); },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLinesPastTenth, ""},
-        Breakage{"duplicate_letter", [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\xC0\n"); },
+        Breakage{"duplicate_letter",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\xC0\n"); },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLetterTwice, "А", 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 

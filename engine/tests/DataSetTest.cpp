@@ -4,8 +4,8 @@
 #include "engine/Engine.h"
 #include "platform/Cp1251.h"
 #include "platform/Failure.h"
-#include "testing/TempDir.h"
 #include "testing/NamedCase.h"
+#include "testing/TempDir.h"
 
 namespace geotest {
 namespace {
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyFailure{"missing_file", [](const TempDir& d) { d.MakeDir("Answer"); }, "File not found"},
         KeyFailure{"missing_answer_folder", [](const TempDir&) {}, "Invalid filename"},
         KeyFailure{"folder_named_like_the_key",
-                   [](const TempDir& d) { d.MakeDir("Answer/Answer 3.txt"); }, "File access denied"},
+                   [](const TempDir& d) { d.MakeDir("Answer/Answer 3.txt"); },
+                   "File access denied"},
         KeyFailure{"fifo_named_like_the_key",
                    [](const TempDir& d) { d.MakeFifo("Answer/Answer 3.txt"); },
                    "File access denied"}),

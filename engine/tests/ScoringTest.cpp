@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"empty_key", {}, "БДК", 0, 3},
         ScoreCase{"short_i_names_no_option", {"Й"}, "АИК", 0, 3},
         ScoreCase{"nothing_ticked", {"А", "Б"}, "", 0, 0},
-        ScoreCase{"all_ten", {"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "К"}, "АБВГДЕЖЗИК", 10, 0},
+        ScoreCase{
+            "all_ten", {"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "К"}, "АБВГДЕЖЗИК", 10, 0},
         ScoreCase{"lower_case_and_spaces_name_nothing", {"а", "Б ", " В", "ГД"}, "АБВГД", 0, 5},
         ScoreCase{"latin_lookalike", {"A"}, "А", 0, 1},
         ScoreCase{"wrong_tick_counts_once", {"А", "", "А"}, "АЕ", 2, 1}),

@@ -13,7 +13,9 @@ namespace {
 
 using testing::TempDir;
 
-std::string U(const std::string& cp1251) { return Cp1251ToUtf8(cp1251); }
+std::string U(const std::string& cp1251) {
+    return Cp1251ToUtf8(cp1251);
+}
 
 struct GradeCase {
     int correct;
@@ -37,12 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GradeCase{36, 0, 6}, GradeCase{40, 2, 6}, GradeCase{42, 0, 7},
                       GradeCase{150, 0, 25}, GradeCase{12, 12, 1}),
     [](const auto& info) {
-        return std::to_string(info.param.correct) + "_correct_" + std::to_string(info.param.errors) +
-               "_errors";
+        return std::to_string(info.param.correct) + "_correct_" +
+               std::to_string(info.param.errors) + "_errors";
     });
 
 TTestRun RunWith(int correct, int errors, std::string surname = "", std::string first = "",
-             std::string patronymic = "") {
+                 std::string patronymic = "") {
     TTestRun run;
     BeginTest(run);
     run.CorrectCount = static_cast<std::uint8_t>(correct);
@@ -87,15 +89,15 @@ TEST_P(ReportComment, GoesWithTheGrade) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grades, ReportComment,
-    ::testing::Values(
-        CommentCase{0, 0, "0", "1", "Ужас! Вам вообще знакомо слово география?"},
-        CommentCase{5, 9, "-4", "1", "Ужас! Вам вообще знакомо слово география?"},
-        CommentCase{12, 0, "12", "2",
-                    "Плохо вы учили географию. Предлагаю сходить в библиотеку за учебником."},
-        CommentCase{29, 4, "25", "4", "Почти отлично. В школе вы не зря учились."},
-        CommentCase{35, 0, "35", "5", "Поздравляем! Географию вы знаете на отлично!"},
-        CommentCase{40, 2, "38", "6", nullptr},
-        CommentCase{150, 0, "150", "25", nullptr}));
+    ::testing::Values(CommentCase{0, 0, "0", "1", "Ужас! Вам вообще знакомо слово география?"},
+                      CommentCase{5, 9, "-4", "1", "Ужас! Вам вообще знакомо слово география?"},
+                      CommentCase{
+                          12, 0, "12", "2",
+                          "Плохо вы учили географию. Предлагаю сходить в библиотеку за учебником."},
+                      CommentCase{29, 4, "25", "4", "Почти отлично. В школе вы не зря учились."},
+                      CommentCase{35, 0, "35", "5", "Поздравляем! Географию вы знаете на отлично!"},
+                      CommentCase{40, 2, "38", "6", nullptr},
+                      CommentCase{150, 0, "150", "25", nullptr}));
 
 TEST(BuildReport, EmptyNamesGiveTwoSpaces) {
     EXPECT_EQ(BuildReport(RunWith(0, 0)).Lines[0], "  ");

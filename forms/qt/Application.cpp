@@ -36,14 +36,17 @@ void SubstituteFonts() {
 
 // Roles a screen reader should hear: a form is a window (a frame), a picture area an image.
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
-    if (auto* window = dynamic_cast<FormWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
-    if (auto* image = dynamic_cast<ImageWidget*>(object)) return new QAccessibleWidget(image, QAccessible::Graphic);
+    if (auto* window = dynamic_cast<FormWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* image = dynamic_cast<ImageWidget*>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
     return nullptr;
 }
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : native_(std::make_unique<NativeApplication>()) {
+TApplication::TApplication(int& argc, char** argv)
+    : native_(std::make_unique<NativeApplication>()) {
     native_->qt = std::make_unique<QApplication>(argc, argv);
     // Closing the main window ends the program, hiding the others does not.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -64,14 +67,17 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
-void TApplication::SetIcon(const char* const* xpm) { QApplication::setWindowIcon(QIcon(QPixmap(xpm))); }
+void TApplication::SetIcon(const char* const* xpm) {
+    QApplication::setWindowIcon(QIcon(QPixmap(xpm)));
+}
 
 int TApplication::Run() {
     // The session ending (SIGTERM, SIGHUP) ends the event loop like closing the main window.
     std::unique_ptr<QSocketNotifier> notifier;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
         notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, [] { QApplication::exit(0); });
+        QObject::connect(notifier.get(), &QSocketNotifier::activated,
+                         [] { QApplication::exit(0); });
         struct sigaction action {};
         action.sa_handler = OnSessionSignal;
         sigemptyset(&action.sa_mask);
@@ -82,6 +88,8 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
-void TApplication::EndLoop(int exitCode) { QApplication::exit(exitCode); }
+void TApplication::EndLoop(int exitCode) {
+    QApplication::exit(exitCode);
+}
 
 }  // namespace geotest::forms

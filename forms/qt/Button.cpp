@@ -11,12 +11,13 @@ namespace {
 // Never a default button; Return and the keypad's Enter press it only while it has the focus,
 // like Space (Qt's own button takes Space alone).
 class ButtonWidget : public QPushButton {
-public:
+  public:
     using QPushButton::QPushButton;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !event->isAutoRepeat()) {
             click();
             return;
         }

@@ -12,9 +12,13 @@ TControl::TControl(TForm* owner, int left, int top, int width, int height)
 
 TControl::~TControl() = default;
 
-void TControl::SetNative(std::unique_ptr<NativeControl> native) { native_ = std::move(native); }
+void TControl::SetNative(std::unique_ptr<NativeControl> native) {
+    native_ = std::move(native);
+}
 
-void TControl::SetAccessibleName(const std::string& name) { native_->widget->setAccessibleName(ToQt(name)); }
+void TControl::SetAccessibleName(const std::string& name) {
+    native_->widget->setAccessibleName(ToQt(name));
+}
 
 void TControl::SetAccessibleDescription(const std::string& description) {
     native_->widget->setAccessibleDescription(ToQt(description));

@@ -18,14 +18,19 @@ void SetUpWindowSystem() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
-void ProcessEvents() { QApplication::processEvents(); }
+void ProcessEvents() {
+    QApplication::processEvents();
+}
 
-bool WaitUntilActive(const TForm& form) { return QTest::qWaitForWindowActive(form.Native().window); }
+bool WaitUntilActive(const TForm& form) {
+    return QTest::qWaitForWindowActive(form.Native().window);
+}
 
 void Click(const TControl& control) {
     QWidget* widget = control.Native().widget;
     if (qobject_cast<QCheckBox*>(widget) != nullptr) {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, widget->height() / 2));  // on the box
+        QTest::mouseClick(widget, Qt::LeftButton, {},
+                          QPoint(5, widget->height() / 2));  // on the box
     } else {
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -35,11 +40,21 @@ void Press(Key key) {
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr) return;
     switch (key) {
-        case Key::Tab: QTest::keyClick(target, Qt::Key_Tab); break;
-        case Key::Return: QTest::keyClick(target, Qt::Key_Return); break;
-        case Key::Enter: QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier); break;
-        case Key::Space: QTest::keyClick(target, Qt::Key_Space); break;
-        case Key::Escape: QTest::keyClick(target, Qt::Key_Escape); break;
+        case Key::Tab:
+            QTest::keyClick(target, Qt::Key_Tab);
+            break;
+        case Key::Return:
+            QTest::keyClick(target, Qt::Key_Return);
+            break;
+        case Key::Enter:
+            QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+            break;
+        case Key::Space:
+            QTest::keyClick(target, Qt::Key_Space);
+            break;
+        case Key::Escape:
+            QTest::keyClick(target, Qt::Key_Escape);
+            break;
     }
 }
 
@@ -79,6 +94,8 @@ bool HasIcon(const TForm& form) {
     return form.Native().window->windowIcon().availableSizes().contains(QSize(32, 32));
 }
 
-void RequestClose(const TForm& form) { form.Native().window->close(); }
+void RequestClose(const TForm& form) {
+    form.Native().window->close();
+}
 
 }  // namespace geotest::forms::testing

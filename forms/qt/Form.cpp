@@ -38,7 +38,8 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     const NativeForm& native = form_.Native();
     const QSize design = native.client->minimumSize();
     const QSize size = event->size();
-    const bool scroll = size.width() < design.width() - kScrollSlack || size.height() < design.height() - kScrollSlack;
+    const bool scroll = size.width() < design.width() - kScrollSlack ||
+                        size.height() < design.height() - kScrollSlack;
     const Qt::ScrollBarPolicy policy = scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     native.scroll->setHorizontalScrollBarPolicy(policy);
     native.scroll->setVerticalScrollBarPolicy(policy);
@@ -70,7 +71,8 @@ void TForm::SetCaption(const std::string& caption) {
 }
 
 void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
-    const QSize clientSize(outerWidth - 2 * kFrameWidth, outerHeight - kFrameWidth - kCaptionHeight);
+    const QSize clientSize(outerWidth - 2 * kFrameWidth,
+                           outerHeight - kFrameWidth - kCaptionHeight);
     // The controls need the design size; below it the window scrolls.
     native_->client->setMinimumSize(clientSize);
     native_->designPlace = QRect(left, top, outerWidth, outerHeight);
@@ -80,7 +82,8 @@ void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
 
 void TForm::SetBorderIcons(std::initializer_list<TBorderIcon> icons) {
     bool systemMenu = false;
-    for (const TBorderIcon icon : icons) systemMenu = systemMenu || icon == TBorderIcon::biSystemMenu;
+    for (const TBorderIcon icon : icons)
+        systemMenu = systemMenu || icon == TBorderIcon::biSystemMenu;
     // Without a system menu the title bar shows no buttons at all.
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -94,7 +97,9 @@ void TForm::SetColor(TColor color) {
     native_->client->setAutoFillBackground(true);
 }
 
-void TForm::SetFont(const TFont& font) { ApplyFont(native_->window, font); }
+void TForm::SetFont(const TFont& font) {
+    ApplyFont(native_->window, font);
+}
 
 void TForm::ApplyTabOrder() {
     for (std::size_t i = 0; i + 1 < tabOrder_.size(); ++i) {
@@ -112,10 +117,14 @@ void PlaceOnScreen(NativeForm& native) {
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr || design.isEmpty()) return;
     const QRect area = screen->availableGeometry();
-    const QSize frame(design.width() - native.client->minimumWidth(), design.height() - native.client->minimumHeight());
-    const QSize outer(std::min(design.width(), area.width()), std::min(design.height(), area.height()));
-    const int left = std::clamp(design.left(), area.left(), area.left() + area.width() - outer.width());
-    const int top = std::clamp(design.top(), area.top(), area.top() + area.height() - outer.height());
+    const QSize frame(design.width() - native.client->minimumWidth(),
+                      design.height() - native.client->minimumHeight());
+    const QSize outer(std::min(design.width(), area.width()),
+                      std::min(design.height(), area.height()));
+    const int left =
+        std::clamp(design.left(), area.left(), area.left() + area.width() - outer.width());
+    const int top =
+        std::clamp(design.top(), area.top(), area.top() + area.height() - outer.height());
     if (outer != design.size()) native.window->resize(outer - frame);
     native.window->move(left, top);
 }
@@ -133,8 +142,12 @@ void TForm::Show() {
     if (!tabOrder_.empty()) tabOrder_.front()->Native().widget->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm::Hide() { native_->window->setVisible(false); }
+void TForm::Hide() {
+    native_->window->setVisible(false);
+}
 
-bool TForm::Visible() const { return native_->window->isVisible(); }
+bool TForm::Visible() const {
+    return native_->window->isVisible();
+}
 
 }  // namespace geotest::forms

@@ -9,7 +9,9 @@
 namespace geotest::forms {
 namespace {
 
-QLabel* Widget(const TControl& control) { return static_cast<QLabel*>(control.Native().widget); }
+QLabel* Widget(const TControl& control) {
+    return static_cast<QLabel*>(control.Native().widget);
+}
 
 }  // namespace
 

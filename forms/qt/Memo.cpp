@@ -8,7 +8,9 @@
 namespace geotest::forms {
 namespace {
 
-QPlainTextEdit* Widget(const TControl& control) { return static_cast<QPlainTextEdit*>(control.Native().widget); }
+QPlainTextEdit* Widget(const TControl& control) {
+    return static_cast<QPlainTextEdit*>(control.Native().widget);
+}
 
 }  // namespace
 
@@ -24,7 +26,9 @@ TMemo::TMemo(TForm* owner, int left, int top, int width, int height, const std::
     Place(memo, left, top, width, height);
 }
 
-void TMemo::SetFont(const TFont& font) { ApplyFont(Widget(*this), font); }
+void TMemo::SetFont(const TFont& font) {
+    ApplyFont(Widget(*this), font);
+}
 
 std::string TMemo::Text() const {
     // The raw text: toPlainText() would turn no-break spaces into spaces.
@@ -33,6 +37,8 @@ std::string TMemo::Text() const {
     return FromQt(text);
 }
 
-void TMemo::SetText(const std::string& text) { Widget(*this)->setPlainText(ToQt(text)); }
+void TMemo::SetText(const std::string& text) {
+    Widget(*this)->setPlainText(ToQt(text));
+}
 
 }  // namespace geotest::forms

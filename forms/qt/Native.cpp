@@ -1,10 +1,10 @@
 #include "forms/qt/Native.h"
 
+#include <xcb/xcb.h>
 #include <QPainter>
 #include <QPalette>
 #include <cstdlib>
 #include <string_view>
-#include <xcb/xcb.h>
 
 #include "forms/Form.h"
 #include "platform/Cp1251.h"
@@ -19,7 +19,8 @@ xcb_connection_t* X11Connection() {
 }
 
 xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
@@ -28,14 +29,21 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
 
 }  // namespace
 
-QString ToQt(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
-std::string FromQt(const QString& text) { return Utf8ToCp1251(text.toStdString()); }
+QString ToQt(const std::string& cp1251) {
+    return QString::fromStdString(Cp1251ToUtf8(cp1251));
+}
+std::string FromQt(const QString& text) {
+    return Utf8ToCp1251(text.toStdString());
+}
 
 QColor ColorOf(TColor color) {
     switch (color) {
-        case TColor::clBtnFace: return QApplication::palette().color(QPalette::Button);
-        case TColor::clWindowText: return QApplication::palette().color(QPalette::WindowText);
-        case TColor::clPurple: return QColor(0x80, 0x00, 0x80);
+        case TColor::clBtnFace:
+            return QApplication::palette().color(QPalette::Button);
+        case TColor::clWindowText:
+            return QApplication::palette().color(QPalette::WindowText);
+        case TColor::clPurple:
+            return QColor(0x80, 0x00, 0x80);
     }
     return {};
 }
@@ -59,7 +67,9 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
     widget->show();
 }
 
-QWidget* ClientOf(TForm* form) { return form->Native().client; }
+QWidget* ClientOf(TForm* form) {
+    return form->Native().client;
+}
 
 void ImageWidget::paintEvent(QPaintEvent*) {
     if (picture.isNull()) return;
@@ -77,9 +87,10 @@ void AskForTitleAndBorderOnly(QWidget* window) {
     enum : std::uint32_t { kFunctions = 1, kDecorations = 2 };
     enum : std::uint32_t { kResize = 2, kMove = 4 };
     enum : std::uint32_t { kBorder = 2, kResizeHandles = 4, kTitle = 8 };
-    const std::uint32_t value[5] = {kFunctions | kDecorations, kResize | kMove, kBorder | kResizeHandles | kTitle, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), hints, hints,
-                        32, 5, value);
+    const std::uint32_t value[5] = {kFunctions | kDecorations, kResize | kMove,
+                                    kBorder | kResizeHandles | kTitle, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), hints, hints, 32, 5, value);
     xcb_flush(connection);
 }
 
@@ -88,8 +99,9 @@ void ClearNetWmName(QWidget* window) {
     if (connection == nullptr) return;
     const xcb_atom_t name = InternAtom(connection, "_NET_WM_NAME");
     if (name == XCB_ATOM_NONE) return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), name,
-                        XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), name, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
     xcb_flush(connection);
 }
 

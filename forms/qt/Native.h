@@ -26,23 +26,23 @@ struct NativeApplication {
 
 // A form's top-level window: the frame's close and resizing come here.
 class FormWindow : public QWidget {
-public:
+  public:
     explicit FormWindow(TForm& form);
     TForm& Form() const { return form_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     TForm& form_;
 };
 
 struct NativeForm {
     FormWindow* window = nullptr;  // owned here
     QScrollArea* scroll = nullptr;
-    QWidget* client = nullptr;     // the controls' parent, at least the design size
-    QRect designPlace;             // the frame's place and outer size
+    QWidget* client = nullptr;  // the controls' parent, at least the design size
+    QRect designPlace;          // the frame's place and outer size
 };
 
 struct NativeControl {
@@ -51,11 +51,11 @@ struct NativeControl {
 
 // A picture area's widget, drawing the picture from its top-left corner.
 class ImageWidget : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
     QImage picture;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

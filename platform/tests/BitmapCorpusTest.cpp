@@ -60,7 +60,8 @@ bool SamePixels(const TBitmap& bitmap, const QImage& reference, std::string& why
             const QRgb want = ref.pixel(x, y) | 0xFF000000u;
             if (bitmap.At(x, y) != want) {
                 std::ostringstream s;
-                s << "pixel " << x << "," << y << " is " << std::hex << bitmap.At(x, y) << " not " << want;
+                s << "pixel " << x << "," << y << " is " << std::hex << bitmap.At(x, y) << " not "
+                  << want;
                 why = s.str();
                 return false;
             }
@@ -70,7 +71,7 @@ bool SamePixels(const TBitmap& bitmap, const QImage& reference, std::string& why
 }
 
 class BmpSuite : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::filesystem::exists(kSuite / "manifest.tsv")) {
             GTEST_SKIP() << "the BMP suite is not at " << kSuite << "; skipping the corpus tests";
@@ -114,7 +115,8 @@ TEST_F(BmpSuite, QuestionableAndBadFilesDecodeOrFailCleanly) {
             SCOPED_TRACE(file.path().string());
             try {
                 const TBitmap bitmap = DecodeBitmap(Slurp(file.path()));
-                EXPECT_EQ(bitmap.Pixels.size(), static_cast<std::size_t>(bitmap.Width) * bitmap.Height);
+                EXPECT_EQ(bitmap.Pixels.size(),
+                          static_cast<std::size_t>(bitmap.Width) * bitmap.Height);
             } catch (const Failure& failure) {
                 EXPECT_TRUE(AllowedFailure(failure.what())) << failure.what();
             }

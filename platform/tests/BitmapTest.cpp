@@ -29,7 +29,8 @@ BitmapPlan Colourful(int bpp, bool topDown = false) {
         }
     }
     if (bpp <= 8) {
-        for (int i = 0; i < (1 << std::min(bpp, 4)); ++i) plan.Palette.push_back(0x0F0E0Du * static_cast<std::uint32_t>(i + 1));
+        for (int i = 0; i < (1 << std::min(bpp, 4)); ++i)
+            plan.Palette.push_back(0x0F0E0Du * static_cast<std::uint32_t>(i + 1));
     }
     return plan;
 }
@@ -63,13 +64,16 @@ BitmapPlan Rle(BitmapPlan plan) {
     return plan;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, DecodeBitmap_,
-    ::testing::Values(RoundTrip{"bpp1", Colourful(1)}, RoundTrip{"bpp4", Colourful(4)},
-                      RoundTrip{"bpp8", Colourful(8)}, RoundTrip{"bpp24", Colourful(24)},
-                      RoundTrip{"bpp32", Colourful(32)}, RoundTrip{"bpp24_top_down", Colourful(24, true)},
-                      RoundTrip{"bpp8_top_down", Colourful(8, true)}, RoundTrip{"rle8", Rle(Colourful(8))}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, DecodeBitmap_,
+                         ::testing::Values(RoundTrip{"bpp1", Colourful(1)},
+                                           RoundTrip{"bpp4", Colourful(4)},
+                                           RoundTrip{"bpp8", Colourful(8)},
+                                           RoundTrip{"bpp24", Colourful(24)},
+                                           RoundTrip{"bpp32", Colourful(32)},
+                                           RoundTrip{"bpp24_top_down", Colourful(24, true)},
+                                           RoundTrip{"bpp8_top_down", Colourful(8, true)},
+                                           RoundTrip{"rle8", Rle(Colourful(8))}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::string Failing(const std::string& bytes) {
     try {
@@ -107,14 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"header_cut_short", kGood24.substr(0, 30), "Stream read error"},
         FailCase{"palette_cut_short", kGood8.substr(0, 14 + 40 + 10), "Stream read error"},
         FailCase{"signature_BA", Patched(kGood24, 0, "BA"), "Bitmap image is not valid"},
-        FailCase{"text_file", std::string("Hello, this is not a picture"), "Bitmap image is not valid"},
-        FailCase{"planes_2", Patched(kGood24, 26, std::string("\2\0", 2)), "Bitmap image is not valid"},
-        FailCase{"header_size_66", Patched(kGood24, 14, std::string("\x42\0\0\0", 4)), "Bitmap image is not valid"},
-        FailCase{"depth_3", Patched(kGood24, 28, std::string("\3\0", 2)), "Bitmap image is not valid"},
-        FailCase{"jpeg_inside", Patched(kGood24, 30, std::string("\4\0\0\0", 4)), "Bitmap image is not valid"},
-        FailCase{"png_inside", Patched(kGood24, 30, std::string("\5\0\0\0", 4)), "Bitmap image is not valid"},
-        FailCase{"rle8_with_24_bits", Patched(kGood24, 30, std::string("\1\0\0\0", 4)), "Bitmap image is not valid"},
-        FailCase{"zero_width", Patched(kGood24, 18, std::string("\0\0\0\0", 4)), "Bitmap image is not valid"},
+        FailCase{"text_file", std::string("Hello, this is not a picture"),
+                 "Bitmap image is not valid"},
+        FailCase{"planes_2", Patched(kGood24, 26, std::string("\2\0", 2)),
+                 "Bitmap image is not valid"},
+        FailCase{"header_size_66", Patched(kGood24, 14, std::string("\x42\0\0\0", 4)),
+                 "Bitmap image is not valid"},
+        FailCase{"depth_3", Patched(kGood24, 28, std::string("\3\0", 2)),
+                 "Bitmap image is not valid"},
+        FailCase{"jpeg_inside", Patched(kGood24, 30, std::string("\4\0\0\0", 4)),
+                 "Bitmap image is not valid"},
+        FailCase{"png_inside", Patched(kGood24, 30, std::string("\5\0\0\0", 4)),
+                 "Bitmap image is not valid"},
+        FailCase{"rle8_with_24_bits", Patched(kGood24, 30, std::string("\1\0\0\0", 4)),
+                 "Bitmap image is not valid"},
+        FailCase{"zero_width", Patched(kGood24, 18, std::string("\0\0\0\0", 4)),
+                 "Bitmap image is not valid"},
         FailCase{"huge", Patched(kGood24, 18, std::string("\0\0\1\0\0\0\1\0", 8)),
                  "System Error.  Code: 12.\nCannot allocate memory"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -142,7 +154,8 @@ TEST(DecodeBitmap, RleRunningPastItsRowsStaysInside) {
     std::string bytes = EncodeBitmap(Rle(Colourful(8)));
     // Replace the data with runs far wider than the picture, deltas past the top and no end.
     bytes.resize(14 + 40 + 16 * 4);
-    bytes += std::string("\xFF\x01\xFF\x02\x00\x02\xFF\xFF\xFF\x03\x00\x05\x01\x02\x03\x04\x05\x00", 18);
+    bytes +=
+        std::string("\xFF\x01\xFF\x02\x00\x02\xFF\xFF\xFF\x03\x00\x05\x01\x02\x03\x04\x05\x00", 18);
     const TBitmap bitmap = DecodeBitmap(bytes);
     EXPECT_EQ(bitmap.Width, 5);
     EXPECT_EQ(bitmap.At(0, 2), 0xFF000000u | Colourful(8).Palette[1]);
@@ -180,8 +193,8 @@ TEST(LoadBitmapFile, CannotOpenNamesThePath) {
         LoadBitmapFile("Pic\\Pic 1.Bmp", 320, 240);
         FAIL() << "loaded a missing picture";
     } catch (const Failure& failure) {
-        EXPECT_EQ(std::string(failure.what()),
-                  "Cannot open file \"" + dir.Path().string() + "/Pic/Pic 1.Bmp\". No such file or directory");
+        EXPECT_EQ(std::string(failure.what()), "Cannot open file \"" + dir.Path().string() +
+                                                   "/Pic/Pic 1.Bmp\". No such file or directory");
     }
 }
 

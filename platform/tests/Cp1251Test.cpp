@@ -45,20 +45,23 @@ TEST(Cp1251, LettersOfTheOptions) {
 }
 
 TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToCp1251("a\xE2\x82\xAC" "b"), "a\x88" "b");  // the euro sign is in it
-    EXPECT_EQ(Utf8ToCp1251("\xC3\xA9"), "?");                 // é is not
-    EXPECT_EQ(Utf8ToCp1251("\xF0\x9F\x8C\x8D"), "?");         // nor an emoji
-    EXPECT_EQ(Utf8ToCp1251("\xEF\xBF\xBD"), "?");             // U+FFFD has no byte
-    EXPECT_EQ(Utf8ToCp1251("x\xFFy\xC0"), "x?y?");            // malformed UTF-8
+    EXPECT_EQ(Utf8ToCp1251("a\xE2\x82\xAC"
+                           "b"),
+              "a\x88"
+              "b");                                    // the euro sign is in it
+    EXPECT_EQ(Utf8ToCp1251("\xC3\xA9"), "?");          // é is not
+    EXPECT_EQ(Utf8ToCp1251("\xF0\x9F\x8C\x8D"), "?");  // nor an emoji
+    EXPECT_EQ(Utf8ToCp1251("\xEF\xBF\xBD"), "?");      // U+FFFD has no byte
+    EXPECT_EQ(Utf8ToCp1251("x\xFFy\xC0"), "x?y?");     // malformed UTF-8
 }
 
 TEST(Cp1251, Utf8Validity) {
     EXPECT_TRUE(IsValidUtf8("Мировое хозяйство"));
     EXPECT_TRUE(IsValidUtf8(""));
-    EXPECT_FALSE(IsValidUtf8("\xCC\xE8\xF0"));      // Windows-1251 "Мир"
-    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));          // overlong NUL
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xD0"));              // cut short
+    EXPECT_FALSE(IsValidUtf8("\xCC\xE8\xF0"));  // Windows-1251 "Мир"
+    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));      // overlong NUL
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xD0"));          // cut short
 }
 
 }  // namespace
@@ -69,11 +72,13 @@ namespace {
 
 TEST(LooksLikeUtf8Cyrillic, TellsTheTwoEncodingsApart) {
     EXPECT_TRUE(LooksLikeUtf8Cyrillic("А\r\nВ\r\n"));
-    EXPECT_TRUE(LooksLikeUtf8Cyrillic("\xEF\xBB\xBF" "1. Какие страны?"));
+    EXPECT_TRUE(
+        LooksLikeUtf8Cyrillic("\xEF\xBB\xBF"
+                              "1. Какие страны?"));
     EXPECT_FALSE(LooksLikeUtf8Cyrillic(Utf8ToCp1251("1. Какие страны входят в ОПЕК?\r\nА) Иран")));
     EXPECT_FALSE(LooksLikeUtf8Cyrillic("\xC0\r\n\xC2\r\n"));  // "А", "В" in Windows-1251
     EXPECT_FALSE(LooksLikeUtf8Cyrillic("plain ASCII"));
-    EXPECT_FALSE(LooksLikeUtf8Cyrillic("caf\xC3\xA9"));     // UTF-8, but no Cyrillic
+    EXPECT_FALSE(LooksLikeUtf8Cyrillic("caf\xC3\xA9"));  // UTF-8, but no Cyrillic
     EXPECT_FALSE(LooksLikeUtf8Cyrillic(""));
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/HostFile.h"
-#include "testing/TempDir.h"
 #include "testing/NamedCase.h"
+#include "testing/TempDir.h"
 
 namespace geotest {
 namespace {
@@ -95,15 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "Answer\\Answer 3.txt", FileErrorKind::NotFound, "File not found"},
         OpenCase{"missing_folder", [](const TempDir&) {}, "Answer\\Answer 3.txt",
                  FileErrorKind::PathNotFound, "Invalid filename"},
-        OpenCase{"file_where_folder_should_be",
-                 [](const TempDir& d) { d.Write("Answer", "x"); }, "Answer\\Answer 3.txt",
-                 FileErrorKind::PathNotFound, "Invalid filename"},
+        OpenCase{"file_where_folder_should_be", [](const TempDir& d) { d.Write("Answer", "x"); },
+                 "Answer\\Answer 3.txt", FileErrorKind::PathNotFound, "Invalid filename"},
         OpenCase{"folder_named_like_the_key",
-                 [](const TempDir& d) { d.MakeDir("Answer/Answer 3.txt"); },
-                 "Answer\\Answer 3.txt", FileErrorKind::AccessDenied, "File access denied"},
+                 [](const TempDir& d) { d.MakeDir("Answer/Answer 3.txt"); }, "Answer\\Answer 3.txt",
+                 FileErrorKind::AccessDenied, "File access denied"},
         OpenCase{"folder_named_like_the_key_other_case",
-                 [](const TempDir& d) { d.MakeDir("answer/answer 3.TXT"); },
-                 "Answer\\Answer 3.txt", FileErrorKind::AccessDenied, "File access denied"},
+                 [](const TempDir& d) { d.MakeDir("answer/answer 3.TXT"); }, "Answer\\Answer 3.txt",
+                 FileErrorKind::AccessDenied, "File access denied"},
         OpenCase{"fifo_named_like_the_key",
                  [](const TempDir& d) { d.MakeFifo("Answer/Answer 3.txt"); },
                  "Answer\\Answer 3.txt", FileErrorKind::AccessDenied, "File access denied"},
@@ -179,8 +178,7 @@ TEST(CannotOpenMessage, NamesTheAbsolutePathAndTheHostsText) {
     FileError error;
     ASSERT_FALSE(file.OpenFormed("Question\\Question 1.txt", error));
     EXPECT_EQ(CannotOpenMessage(error), "Cannot open file \"" + dir.Path().string() +
-                                            "/Question/Question 1.txt\". " +
-                                            HostErrorText(ENOENT));
+                                            "/Question/Question 1.txt\". " + HostErrorText(ENOENT));
     EXPECT_EQ(HostErrorText(ENOENT), "No such file or directory");
 }
 

@@ -1,6 +1,6 @@
 // Suite: loading question texts.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,23 +25,30 @@ struct SplitCase {
 
 class SplitLines_ : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitLines_, EachLineEndEndsALine) { EXPECT_EQ(SplitLines(GetParam().text), GetParam().lines); }
+TEST_P(SplitLines_, EachLineEndEndsALine) {
+    EXPECT_EQ(SplitLines(GetParam().text), GetParam().lines);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Text, SplitLines_,
-    ::testing::Values(SplitCase{"empty", "", {}}, SplitCase{"one_line", "A", {"A"}},
-                      SplitCase{"crlf", "A\r\nB\r\n", {"A", "B"}},
-                      SplitCase{"lone_lf", "A\nB", {"A", "B"}},
-                      SplitCase{"lone_cr", "A\rB\r", {"A", "B"}},
-                      SplitCase{"lf_cr_is_two_ends", "A\n\rB", {"A", "", "B"}},
-                      SplitCase{"empty_lines", "\r\n\r\nA", {"", "", "A"}},
-                      SplitCase{"ctrl_z_is_text", "A\x1A" "B", {"A\x1A" "B"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Text, SplitLines_,
+                         ::testing::Values(SplitCase{"empty", "", {}},
+                                           SplitCase{"one_line", "A", {"A"}},
+                                           SplitCase{"crlf", "A\r\nB\r\n", {"A", "B"}},
+                                           SplitCase{"lone_lf", "A\nB", {"A", "B"}},
+                                           SplitCase{"lone_cr", "A\rB\r", {"A", "B"}},
+                                           SplitCase{"lf_cr_is_two_ends", "A\n\rB", {"A", "", "B"}},
+                                           SplitCase{"empty_lines", "\r\n\r\nA", {"", "", "A"}},
+                                           SplitCase{"ctrl_z_is_text",
+                                                     "A\x1A"
+                                                     "B",
+                                                     {"A\x1A"
+                                                      "B"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadQuestionText, StopsAtTheFirstZeroByte) {
     TempDir dir;
     dir.Write("Question/Question 1.txt", std::string("\xC2\xEE\xEF\xF0\xEE\xF1\r\nA\0B\r\nC", 13));
-    EXPECT_EQ(LoadQuestionText("Question\\Question 1.txt"), (TextLines{"\xC2\xEE\xEF\xF0\xEE\xF1", "A"}));
+    EXPECT_EQ(LoadQuestionText("Question\\Question 1.txt"),
+              (TextLines{"\xC2\xEE\xEF\xF0\xEE\xF1", "A"}));
 }
 
 TEST(LoadQuestionText, EmptyFileGivesAnEmptyBox) {
@@ -61,7 +68,8 @@ std::string FailureOf(std::string_view formed) {
 
 TEST(LoadQuestionText, CannotOpenMessages) {
     TempDir dir;
-    const std::string base = "Cannot open file \"" + dir.Path().string() + "/Question/Question 1.txt\". ";
+    const std::string base =
+        "Cannot open file \"" + dir.Path().string() + "/Question/Question 1.txt\". ";
     EXPECT_EQ(FailureOf("Question\\Question 1.txt"), base + "No such file or directory");
     dir.MakeDir("Question/Question 1.txt");
     EXPECT_EQ(FailureOf("Question\\Question 1.txt"), base + "Permission denied");
@@ -72,7 +80,8 @@ TEST(LoadQuestionText, FifoIsRefusedAtOnce) {
     dir.MakeFifo("Question/Question 1.txt");
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(FailureOf("Question\\Question 1.txt"),
-              "Cannot open file \"" + dir.Path().string() + "/Question/Question 1.txt\". Permission denied");
+              "Cannot open file \"" + dir.Path().string() +
+                  "/Question/Question 1.txt\". Permission denied");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 

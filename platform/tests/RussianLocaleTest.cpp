@@ -29,14 +29,14 @@ struct LocaleCase {
 };
 
 class RussianLocale : public ::testing::TestWithParam<LocaleCase> {
-protected:
+  protected:
     void SetUp() override {
         if (!std::filesystem::exists("/usr/share/locale/ru/LC_MESSAGES/libc.mo")) {
             GTEST_SKIP() << "the C library's Russian texts are not installed (Debian: libc-l10n)";
         }
         const std::string name = std::string("ru_RU.") + GetParam().charmap;
-        const std::string command = "localedef -i ru_RU -f " + std::string(GetParam().charmap) + " '" +
-                                    (locales_.Path() / name).string() + "' >/dev/null 2>&1";
+        const std::string command = "localedef -i ru_RU -f " + std::string(GetParam().charmap) +
+                                    " '" + (locales_.Path() / name).string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make " << name;
         ::setenv("LOCPATH", locales_.Path().c_str(), 1);
         ASSERT_NE(std::setlocale(LC_ALL, name.c_str()), nullptr);
@@ -62,7 +62,8 @@ TEST_P(RussianLocale, HostTextsReachTheMessagesInWindows1251) {
         DecodeBitmap(huge);
         FAIL() << "a 100000 x 100000 picture was decoded";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.what(), "System Error.  Code: 12.\n" + Utf8ToCp1251("Невозможно выделить память"));
+        EXPECT_EQ(failure.what(),
+                  "System Error.  Code: 12.\n" + Utf8ToCp1251("Невозможно выделить память"));
     }
 
     TempDir data;
@@ -70,13 +71,15 @@ TEST_P(RussianLocale, HostTextsReachTheMessagesInWindows1251) {
         LoadQuestionText("Question\\Question 1.txt");
         FAIL() << "a missing question text was loaded";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.what(), "Cannot open file \"" + data.Path().string() + "/Question/Question 1.txt\". " +
+        EXPECT_EQ(failure.what(), "Cannot open file \"" + data.Path().string() +
+                                      "/Question/Question 1.txt\". " +
                                       Utf8ToCp1251("Нет такого файла или каталога"));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, RussianLocale,
-                         ::testing::Values(LocaleCase{"utf8", "UTF-8"}, LocaleCase{"koi8r", "KOI8-R"},
+                         ::testing::Values(LocaleCase{"utf8", "UTF-8"},
+                                           LocaleCase{"koi8r", "KOI8-R"},
                                            LocaleCase{"cp1251", "CP1251"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

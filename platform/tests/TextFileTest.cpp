@@ -6,8 +6,8 @@
 
 #include "platform/Failure.h"
 #include "platform/TextFile.h"
-#include "testing/TempDir.h"
 #include "testing/NamedCase.h"
+#include "testing/TempDir.h"
 
 namespace geotest {
 namespace {
@@ -39,14 +39,11 @@ const std::string kZ(1, '\x1A');
 INSTANTIATE_TEST_SUITE_P(
     Rules, ReadLine,
     ::testing::Values(
-        LinesCase{"crlf", "A\r\nB\r\n", {"A", "B"}},
-        LinesCase{"lone_lf", "A\nB\n", {"A", "B"}},
+        LinesCase{"crlf", "A\r\nB\r\n", {"A", "B"}}, LinesCase{"lone_lf", "A\nB\n", {"A", "B"}},
         LinesCase{"no_final_line_end", "A\r\nB", {"A", "B"}},
         LinesCase{"lone_cr_is_dropped", "A\rB\r\nC\n", {"AB", "C"}},
-        LinesCase{"cr_at_the_end", "A\r", {"A"}},
-        LinesCase{"cr_cr_lf", "A\r\r\nB", {"A", "B"}},
-        LinesCase{"empty_file", "", {}},
-        LinesCase{"empty_lines", "\r\n\nA\n", {"", "", "A"}},
+        LinesCase{"cr_at_the_end", "A\r", {"A"}}, LinesCase{"cr_cr_lf", "A\r\r\nB", {"A", "B"}},
+        LinesCase{"empty_file", "", {}}, LinesCase{"empty_lines", "\r\n\nA\n", {"", "", "A"}},
         LinesCase{"ctrl_z_at_the_end", "A\r\nB\r\n" + kZ, {"A", "B"}},
         LinesCase{"ctrl_z_inside", "A\r\nB\r\n" + kZ + "G\r\nD\r\n", {"A", "B", "", "D"}},
         LinesCase{"ctrl_z_twice", "A" + kZ + kZ + "B\r\nC\r\n", {"A", "", "C"}},

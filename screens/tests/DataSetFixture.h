@@ -29,7 +29,9 @@ inline std::string Picture(int n) {
 }
 
 // What the question box shows for question n, in UTF-8.
-inline std::string QuestionShown(int n) { return "Вопрос номер " + std::to_string(n) + "\nА) да\nБ) нет"; }
+inline std::string QuestionShown(int n) {
+    return "Вопрос номер " + std::to_string(n) + "\nА) да\nБ) нет";
+}
 
 inline std::string QuestionBytes(int n) {
     return Utf8ToCp1251("Вопрос номер " + std::to_string(n) + "\r\nА) да\r\nБ) нет");
@@ -40,8 +42,12 @@ inline const char* kKeyBytes = "\xC0\r\n\xC2\r\n";
 inline void WriteQuestion(const TempDir& dir, int n) {
     dir.Write("Question/Question " + std::to_string(n) + ".txt", QuestionBytes(n));
 }
-inline void WritePicture(const TempDir& dir, int n) { dir.Write("Pic/Pic " + std::to_string(n) + ".bmp", Picture(n)); }
-inline void WriteKey(const TempDir& dir, int n) { dir.Write("Answer/Answer " + std::to_string(n) + ".txt", kKeyBytes); }
+inline void WritePicture(const TempDir& dir, int n) {
+    dir.Write("Pic/Pic " + std::to_string(n) + ".bmp", Picture(n));
+}
+inline void WriteKey(const TempDir& dir, int n) {
+    dir.Write("Answer/Answer " + std::to_string(n) + ".txt", kKeyBytes);
+}
 
 inline void WriteDataSet(const TempDir& dir) {
     for (int n = 1; n <= 15; ++n) {

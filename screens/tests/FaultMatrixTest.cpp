@@ -36,8 +36,19 @@ using Clock = std::chrono::steady_clock;
 enum class File { Text, Pic, Key };
 
 enum class Fault {
-    Missing, FolderInPlace, FifoInPlace, Empty, RandomBytes, CutInHeader, CutInPalette, CutInPixels,
-    BadSignature, BadPlanes, OverCapacity, Utf8, RemovedAfterShown,
+    Missing,
+    FolderInPlace,
+    FifoInPlace,
+    Empty,
+    RandomBytes,
+    CutInHeader,
+    CutInPalette,
+    CutInPixels,
+    BadSignature,
+    BadPlanes,
+    OverCapacity,
+    Utf8,
+    RemovedAfterShown,
 };
 
 // What the question box shows for the question with the faulty file.
@@ -119,19 +130,25 @@ const FaultCase kCases[] = {
 std::string Relative(File file, int n) {
     const std::string number = std::to_string(n);
     switch (file) {
-        case File::Text: return "Question/Question " + number + ".txt";
-        case File::Pic: return "Pic/Pic " + number + ".bmp";
-        case File::Key: return "Answer/Answer " + number + ".txt";
+        case File::Text:
+            return "Question/Question " + number + ".txt";
+        case File::Pic:
+            return "Pic/Pic " + number + ".bmp";
+        case File::Key:
+            return "Answer/Answer " + number + ".txt";
     }
     return {};
 }
 
 // The program asks for question 1's picture as ".Bmp".
-std::string Asked(File file, int n) { return file == File::Pic && n == 1 ? "Pic/Pic 1.Bmp" : Relative(file, n); }
+std::string Asked(File file, int n) {
+    return file == File::Pic && n == 1 ? "Pic/Pic 1.Bmp" : Relative(file, n);
+}
 
 std::string Filled(std::string text, const fs::path& dir, File file, int n) {
     const auto put = [&](const std::string& name, const std::string& value) {
-        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name)) text.replace(at, name.size(), value);
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name))
+            text.replace(at, name.size(), value);
     };
     put("{dir}", dir.string());
     put("{asked}", Asked(file, n));
@@ -147,21 +164,25 @@ const std::string kNoiseShown = [] {
     while (bytes.size() < 2000) {
         state = state * 1103515245 + 12345;
         const auto byte = static_cast<unsigned char>((state >> 16) & 0xFF);
-        if (byte >= 0x20 && byte != 0x7F && byte != 0x98) bytes += static_cast<char>(byte);  // 0x98 has no character
+        if (byte >= 0x20 && byte != 0x7F && byte != 0x98)
+            bytes += static_cast<char>(byte);  // 0x98 has no character
     }
     bytes[0] = 'Z';
     return bytes;
 }();
 const std::string kNoise = kNoiseShown + std::string(1, '\0') + "\r\n\x01\xFF" + kNoiseShown;
 
-std::string Utf8TextBytes(int n) { return "Вопрос номер " + std::to_string(n) + "\r\n"; }
+std::string Utf8TextBytes(int n) {
+    return "Вопрос номер " + std::to_string(n) + "\r\n";
+}
 
 class FaultMatrix : public ::testing::TestWithParam<std::tuple<FaultCase, int>> {
-protected:
+  protected:
     void SetUp() override {
         WriteDataSet(dir_);
         TestRun = {};
-        Application->SetErrorReporter([this](const std::string& text) { reports_.push_back(text); });
+        Application->SetErrorReporter(
+            [this](const std::string& text) { reports_.push_back(text); });
     }
     void TearDown() override { DestroyScreens(); }
 
@@ -169,15 +190,35 @@ protected:
         const std::string relative = Relative(file, n);
         const fs::path path = dir_.Path() / relative;
         switch (fault) {
-            case Fault::Missing: fs::remove(path); break;
-            case Fault::FolderInPlace: fs::remove(path); dir_.MakeDir(relative); break;
-            case Fault::FifoInPlace: fs::remove(path); dir_.MakeFifo(relative); break;
-            case Fault::Empty: dir_.Write(relative, ""); break;
-            case Fault::RandomBytes: dir_.Write(relative, kNoise); break;
-            case Fault::CutInHeader: dir_.Write(relative, Picture(n).substr(0, 30)); break;
-            case Fault::CutInPalette: dir_.Write(relative, Picture(n).substr(0, 14 + 40 + 512)); break;
-            case Fault::CutInPixels: dir_.Write(relative, Picture(n).substr(0, 14 + 40 + 1024 + 400 * 100)); break;
-            case Fault::BadSignature: dir_.Write(relative, "BA" + Picture(n).substr(2)); break;
+            case Fault::Missing:
+                fs::remove(path);
+                break;
+            case Fault::FolderInPlace:
+                fs::remove(path);
+                dir_.MakeDir(relative);
+                break;
+            case Fault::FifoInPlace:
+                fs::remove(path);
+                dir_.MakeFifo(relative);
+                break;
+            case Fault::Empty:
+                dir_.Write(relative, "");
+                break;
+            case Fault::RandomBytes:
+                dir_.Write(relative, kNoise);
+                break;
+            case Fault::CutInHeader:
+                dir_.Write(relative, Picture(n).substr(0, 30));
+                break;
+            case Fault::CutInPalette:
+                dir_.Write(relative, Picture(n).substr(0, 14 + 40 + 512));
+                break;
+            case Fault::CutInPixels:
+                dir_.Write(relative, Picture(n).substr(0, 14 + 40 + 1024 + 400 * 100));
+                break;
+            case Fault::BadSignature:
+                dir_.Write(relative, "BA" + Picture(n).substr(2));
+                break;
             case Fault::BadPlanes: {
                 std::string bytes = Picture(n);
                 bytes[26] = 2;
@@ -189,8 +230,12 @@ protected:
                 dir_.Write(relative, std::string(MemoCapacity + 16, 'x'));
                 ASSERT_EQ(::truncate(path.c_str(), 4ll << 30), 0);
                 break;
-            case Fault::Utf8: dir_.Write(relative, file == File::Key ? std::string("А\r\nВ\r\n") : Utf8TextBytes(n)); break;
-            case Fault::RemovedAfterShown: break;
+            case Fault::Utf8:
+                dir_.Write(relative,
+                           file == File::Key ? std::string("А\r\nВ\r\n") : Utf8TextBytes(n));
+                break;
+            case Fault::RemovedAfterShown:
+                break;
         }
     }
 
@@ -205,7 +250,8 @@ protected:
     void AnswerNow() {
         const auto start = Clock::now();
         Click(*Form2->Button2);
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "an answer took more than a second";
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(1))
+            << "an answer took more than a second";
     }
     void TickRight() {
         Click(*Form2->CheckBox1);
@@ -215,19 +261,39 @@ protected:
     void ExpectShown(Box box, Pic pic, int n) {
         std::string text;
         switch (box) {
-            case Box::Question: text = QuestionShown(n); break;
-            case Box::Previous: text = QuestionShown(n - 1); break;
-            case Box::Memo1: text = "Memo1"; break;
-            case Box::Empty: text = ""; break;
-            case Box::Utf8Bytes: text = Cp1251ToUtf8("Вопрос номер " + std::to_string(n)); break;
-            case Box::BytesBeforeZero: text = Cp1251ToUtf8(kNoiseShown); break;
+            case Box::Question:
+                text = QuestionShown(n);
+                break;
+            case Box::Previous:
+                text = QuestionShown(n - 1);
+                break;
+            case Box::Memo1:
+                text = "Memo1";
+                break;
+            case Box::Empty:
+                text = "";
+                break;
+            case Box::Utf8Bytes:
+                text = Cp1251ToUtf8("Вопрос номер " + std::to_string(n));
+                break;
+            case Box::BytesBeforeZero:
+                text = Cp1251ToUtf8(kNoiseShown);
+                break;
         }
         EXPECT_EQ(Cp1251ToUtf8(Form2->Memo1->Text()), text);
         const TBitmap& picture = Form2->Image1->Picture();
         switch (pic) {
-            case Pic::Question: ASSERT_GT(picture.Width, 0); EXPECT_EQ(picture.At(1, 1), PictureColour(n)); break;
-            case Pic::Previous: ASSERT_GT(picture.Width, 0); EXPECT_EQ(picture.At(1, 1), PictureColour(n - 1)); break;
-            case Pic::None: EXPECT_EQ(picture.Width, 0); break;
+            case Pic::Question:
+                ASSERT_GT(picture.Width, 0);
+                EXPECT_EQ(picture.At(1, 1), PictureColour(n));
+                break;
+            case Pic::Previous:
+                ASSERT_GT(picture.Width, 0);
+                EXPECT_EQ(picture.At(1, 1), PictureColour(n - 1));
+                break;
+            case Pic::None:
+                EXPECT_EQ(picture.Width, 0);
+                break;
             case Pic::TopRowsBlack:
                 ASSERT_EQ(picture.Height, 240);
                 EXPECT_EQ(picture.At(1, 1), 0xFF000000u);
@@ -298,7 +364,9 @@ TEST_P(FaultMatrix, WholeRun) {
     EXPECT_EQ(TestRun.ErrorCount, 2 * spoiled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FaultMatrix, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 8, 15)),
+INSTANTIATE_TEST_SUITE_P(Files, FaultMatrix,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(1, 8, 15)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_at_" +
                                     std::to_string(std::get<1>(info.param));
@@ -312,11 +380,12 @@ struct FolderCase {
 };
 
 class MissingFolder : public ::testing::TestWithParam<FolderCase> {
-protected:
+  protected:
     void SetUp() override {
         WriteDataSet(dir_);
         TestRun = {};
-        Application->SetErrorReporter([this](const std::string& text) { reports_.push_back(text); });
+        Application->SetErrorReporter(
+            [this](const std::string& text) { reports_.push_back(text); });
     }
     void TearDown() override { DestroyScreens(); }
     TempDir dir_;

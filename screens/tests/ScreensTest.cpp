@@ -26,13 +26,16 @@ using namespace forms::testing;
 using geotest::testing::PictureColour;
 using geotest::testing::QuestionShown;
 
-std::string Utf8(const std::string& cp1251) { return Cp1251ToUtf8(cp1251); }
+std::string Utf8(const std::string& cp1251) {
+    return Cp1251ToUtf8(cp1251);
+}
 
 class Screens : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         geotest::testing::WriteDataSet(dir_);
-        Application->SetErrorReporter([this](const std::string& text) { reports_.push_back(text); });
+        Application->SetErrorReporter(
+            [this](const std::string& text) { reports_.push_back(text); });
         Application->SetTerminator([this] { ++exits_; });
     }
     void TearDown() override { geotest::testing::DestroyScreens(); }
@@ -116,13 +119,15 @@ TEST_F(Screens, WholeRunWithTypedNames) {
               "Количество ошибок: 10\n"
               "Количество набранных баллов: 15\n"
               "Это соответствует оценке: 2");
-    EXPECT_EQ(Utf8(Form3->Memo2->Text()), "Плохо вы учили географию. Предлагаю сходить в библиотеку за учебником.");
+    EXPECT_EQ(Utf8(Form3->Memo2->Text()),
+              "Плохо вы учили географию. Предлагаю сходить в библиотеку за учебником.");
     ASSERT_TRUE(WaitUntilActive(*Form3));
     EXPECT_EQ(Focused(), Form3->Memo1);
 }
 
 TEST_F(Screens, GradeAboveFiveLeavesTheCommentBoxEmpty) {
-    for (int n = 1; n <= 15; ++n) dir_.Write("Answer/Answer " + std::to_string(n) + ".txt", "\xC0\n\xC1\n\xC2\n");
+    for (int n = 1; n <= 15; ++n)
+        dir_.Write("Answer/Answer " + std::to_string(n) + ".txt", "\xC0\n\xC1\n\xC2\n");
     StartUp();
     Start();
     for (int n = 1; n <= 15; ++n) {
@@ -162,7 +167,8 @@ TEST_F(Screens, MissingPicFolder) {
     }
     EXPECT_EQ(reports_.size(), std::size_t{15});
     EXPECT_TRUE(Form3->Visible());
-    EXPECT_NE(Utf8(Form3->Memo1->Text()).find("Количество правильных ответов: 15\n"), std::string::npos);
+    EXPECT_NE(Utf8(Form3->Memo1->Text()).find("Количество правильных ответов: 15\n"),
+              std::string::npos);
 }
 
 TEST_F(Screens, QuestionOneTextMissingAtStartUp) {
@@ -297,7 +303,8 @@ TEST_F(Screens, LayoutOfTheScreens) {
     EXPECT_EQ(Utf8(Form3->Label2->Caption()), "С юмором  : - )");
     EXPECT_EQ(Utf8(Form1->Caption()), "Тест по географии");
     EXPECT_EQ(Utf8(Form3->Caption()), "Результаты теста по географии");
-    for (const TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)}) {
+    for (const TForm* form :
+         {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2), static_cast<TForm*>(Form3)}) {
         EXPECT_TRUE(HasIcon(*form));
     }
 }

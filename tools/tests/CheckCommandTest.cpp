@@ -42,9 +42,13 @@ std::string Bitmap(int width, int height) {
 TEST(CheckCommand, TheSampleDataSetIsReady) {
     const auto result = RunCli(kSample, {"check"});
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_NE(result.out.find("Итог: ошибок 0, замечаний 0. Тест можно проводить."), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("ок: Pic/Pic 1.bmp: найден (программа ищет «Pic/Pic 1.Bmp», регистр букв не важен)"),
-              std::string::npos);
+    EXPECT_NE(result.out.find("Итог: ошибок 0, замечаний 0. Тест можно проводить."),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(
+        result.out.find(
+            "ок: Pic/Pic 1.bmp: найден (программа ищет «Pic/Pic 1.Bmp», регистр букв не важен)"),
+        std::string::npos);
 }
 
 struct Breakage {
@@ -65,14 +69,18 @@ TEST_P(CheckFinding, IsReportedWithItsFile) {
     EXPECT_NE(result.out.find(GetParam().says), std::string::npos) << result.out;
 }
 
-void Remove(const TempDir& d, const char* relative) { fs::remove_all(d.Path() / relative); }
+void Remove(const TempDir& d, const char* relative) {
+    fs::remove_all(d.Path() / relative);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     DataSets, CheckFinding,
     ::testing::Values(
         Breakage{"other_letter_case",
-                 [](const TempDir& d) { fs::rename(d.Path() / "Pic/Pic 3.bmp", d.Path() / "Pic/PIC 3.BMP"); }, 0,
-                 "ок: Pic/PIC 3.BMP: найден (программа ищет «Pic/Pic 3.bmp»"},
+                 [](const TempDir& d) {
+                     fs::rename(d.Path() / "Pic/Pic 3.bmp", d.Path() / "Pic/PIC 3.BMP");
+                 },
+                 0, "ок: Pic/PIC 3.BMP: найден (программа ищет «Pic/Pic 3.bmp»"},
         Breakage{"missing_answer_folder", [](const TempDir& d) { Remove(d, "Answer"); }, 1,
                  "ошибка: Answer/Answer 15.txt: нет папки для этого файла"},
         Breakage{"fifo_instead_of_key",
@@ -81,19 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
                      d.MakeFifo("Answer/Answer 2.txt");
                  },
                  1, "ошибка: Answer/Answer 2.txt: это не обычный файл"},
-        Breakage{"invalid_picture", [](const TempDir& d) { d.Write("Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); }, 1,
-                 "ошибка: Pic/Pic 7.bmp: программа покажет «Bitmap image is not valid.»"},
-        Breakage{"large_picture", [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", Bitmap(640, 480)); }, 0,
+        Breakage{"invalid_picture",
+                 [](const TempDir& d) { d.Write("Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); },
+                 1, "ошибка: Pic/Pic 7.bmp: программа покажет «Bitmap image is not valid.»"},
+        Breakage{"large_picture",
+                 [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", Bitmap(640, 480)); }, 0,
                  "замечание: Pic/Pic 8.bmp: картинка 640×480 больше области 320×240"},
-        Breakage{"utf8_text", [](const TempDir& d) { d.Write("Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n"); }, 0,
-                 "замечание: Question/Question 6.txt: текст сохранён в UTF-8"},
-        Breakage{"utf8_key", [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "А\r\nВ\r\n"); }, 1,
-                 "ошибка: Answer/Answer 6.txt: ключ сохранён в UTF-8"},
-        Breakage{"lower_case_letter", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); }, 0,
+        Breakage{"utf8_text",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n");
+                 },
+                 0, "замечание: Question/Question 6.txt: текст сохранён в UTF-8"},
+        Breakage{"utf8_key", [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "А\r\nВ\r\n"); },
+                 1, "ошибка: Answer/Answer 6.txt: ключ сохранён в UTF-8"},
+        Breakage{"lower_case_letter",
+                 [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); }, 0,
                  "строка 2 «в» не называет ни одного варианта: строчная буква"},
         Breakage{"short_i", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC9\r\n"); }, 1,
                  "строка 1 «Й» не называет ни одного варианта: буквы Й среди вариантов нет"},
-        Breakage{"duplicate_letter", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\n\xC0\n"); }, 0,
+        Breakage{"duplicate_letter",
+                 [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\n\xC0\n"); }, 0,
                  "буква А стоит в 2 строках"},
         Breakage{"long_text",
                  [](const TempDir& d) {
@@ -107,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckCommand, FixEncodingRewritesUtf8FilesAndKeepsBackups) {
     TempDir dir;
     CopySample(dir);
-    const std::string utf8Text = "\xEF\xBB\xBF" "Какие страны?\r\nА) Чад\r\n";
+    const std::string utf8Text =
+        "\xEF\xBB\xBF"
+        "Какие страны?\r\nА) Чад\r\n";
     const std::string utf8Key = "А\r\nВ\r\n";
     dir.Write("Question/Question 6.txt", utf8Text);
     dir.Write("Answer/Answer 6.txt", utf8Key);
@@ -115,9 +132,12 @@ TEST(CheckCommand, FixEncodingRewritesUtf8FilesAndKeepsBackups) {
 
     const auto fixed = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(fixed.status, 0) << fixed.out;
-    EXPECT_NE(fixed.out.find("ок: Answer/Answer 6.txt: переписан в Windows-1251, прежний файл сохранён как Answer 6.txt.bak"),
-              std::string::npos) << fixed.out;
-    EXPECT_EQ(Slurp(dir.Path() / "Question/Question 6.txt"), Utf8ToCp1251("Какие страны?\r\nА) Чад\r\n"));
+    EXPECT_NE(fixed.out.find("ок: Answer/Answer 6.txt: переписан в Windows-1251, прежний файл "
+                             "сохранён как Answer 6.txt.bak"),
+              std::string::npos)
+        << fixed.out;
+    EXPECT_EQ(Slurp(dir.Path() / "Question/Question 6.txt"),
+              Utf8ToCp1251("Какие страны?\r\nА) Чад\r\n"));
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt"), "\xC0\r\n\xC2\r\n");
     EXPECT_EQ(Slurp(dir.Path() / "Question/Question 6.txt.bak"), utf8Text);
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt.bak"), utf8Key);
@@ -125,7 +145,8 @@ TEST(CheckCommand, FixEncodingRewritesUtf8FilesAndKeepsBackups) {
 
     // Nothing else is written, and a second run finds nothing to do.
     std::size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) files += entry.is_regular_file();
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 47u);
     const auto again = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(again.status, 0);
@@ -139,8 +160,10 @@ TEST(CheckCommand, FixEncodingLeavesWhatItCannotConvert) {
     dir.Write("Question/Question 2.txt", text);
     const auto result = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("ошибка: Question/Question 2.txt: не переписан: в нём есть знаки, которых нет в Windows-1251"),
-              std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("ошибка: Question/Question 2.txt: не переписан: в нём есть знаки, "
+                              "которых нет в Windows-1251"),
+              std::string::npos)
+        << result.out;
     EXPECT_EQ(Slurp(dir.Path() / "Question/Question 2.txt"), text);
     EXPECT_FALSE(fs::exists(dir.Path() / "Question/Question 2.txt.bak"));
 }

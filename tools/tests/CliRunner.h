@@ -29,8 +29,8 @@ inline std::string Quote(const std::string& arg) {
 
 inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<std::string>& args,
                         const std::string& input = "") {
-    const auto io = std::filesystem::temp_directory_path() /
-                    ("geotest-cli-io-" + std::to_string(::getpid()));
+    const auto io =
+        std::filesystem::temp_directory_path() / ("geotest-cli-io-" + std::to_string(::getpid()));
     std::filesystem::create_directories(io);
     std::ofstream(io / "in", std::ios::binary) << input;
     std::string command = "cd " + Quote(workDir.string()) + " && " + Quote(GEOTEST_CLI);

@@ -38,12 +38,15 @@ TEST(PictureCommand, FailuresAsTheErrorBoxShowsThem) {
     EXPECT_EQ(result.err, "Stream read error.\n");
     result = RunCli(dir.Path(), {"picture", "missing.bmp", "out.ppm"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Cannot open file \"" + dir.Path().string() + "/missing.bmp\". No such file or directory.\n");
+    EXPECT_EQ(result.err, "Cannot open file \"" + dir.Path().string() +
+                              "/missing.bmp\". No such file or directory.\n");
 }
 
 TEST(TextCommand, PrintsTheLinesInUtf8) {
     TempDir dir;
-    dir.Write("q.txt", std::string("\xC2\xEE\xEF\xF0\xEE\xF1\r\n\xC0) \xE4\xE0\r\xC1) \xED\xE5\xF2\0hidden", 27));
+    dir.Write(
+        "q.txt",
+        std::string("\xC2\xEE\xEF\xF0\xEE\xF1\r\n\xC0) \xE4\xE0\r\xC1) \xED\xE5\xF2\0hidden", 27));
     const auto result = RunCli(dir.Path(), {"text", "q.txt"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "Вопрос\nА) да\nБ) нет\n");
@@ -54,7 +57,8 @@ TEST(TextCommand, FolderInThePlaceOfTheFile) {
     dir.MakeDir("q.txt");
     const auto result = RunCli(dir.Path(), {"text", "q.txt"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Cannot open file \"" + dir.Path().string() + "/q.txt\". Permission denied.\n");
+    EXPECT_EQ(result.err,
+              "Cannot open file \"" + dir.Path().string() + "/q.txt\". Permission denied.\n");
 }
 
 }  // namespace

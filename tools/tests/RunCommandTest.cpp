@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/Cp1251.h"
+#include "testing/NamedCase.h"
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
-#include "testing/NamedCase.h"
 
 namespace geotest {
 namespace {
@@ -18,7 +18,8 @@ using testing::TempDir;
 
 // Question n's key: option letters in Windows-1251, one a line.
 void WriteKeys(const TempDir& dir, const std::string& keyBytes = "\xC0\r\n\xC2\r\n") {
-    for (int n = 1; n <= 15; ++n) dir.Write("Answer/Answer " + std::to_string(n) + ".txt", keyBytes);
+    for (int n = 1; n <= 15; ++n)
+        dir.Write("Answer/Answer " + std::to_string(n) + ".txt", keyBytes);
 }
 
 std::string Lines(const std::string& line, int count) {
@@ -30,10 +31,10 @@ std::string Lines(const std::string& line, int count) {
 TEST(RunCommand, WholeTestPrintsTheReportAndComment) {
     TempDir dir;
     WriteKeys(dir);
-    const auto result =
-        RunCli(dir.Path(), {"run", "--surname", "Иванов-Петров Младший", "--first-name", "Иван",
-                            "--patronymic=Ильич"},
-               Lines("А В", 12) + Lines("ВА Г", 2) + "\n");
+    const auto result = RunCli(
+        dir.Path(),
+        {"run", "--surname", "Иванов-Петров Младший", "--first-name", "Иван", "--patronymic=Ильич"},
+        Lines("А В", 12) + Lines("ВА Г", 2) + "\n");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
@@ -120,7 +121,8 @@ TEST(RunCommand, TheSampleTestAnsweredRightGivesGradeFive) {
     const std::filesystem::path sample = GEOTEST_SOURCE_DIR "/sample";
     std::string answers;
     for (int n = 1; n <= 15; ++n) {
-        std::string key = testing::Slurp(sample / "Answer" / ("Answer " + std::to_string(n) + ".txt"));
+        std::string key =
+            testing::Slurp(sample / "Answer" / ("Answer " + std::to_string(n) + ".txt"));
         std::string line;
         for (const char c : key) {
             if (c != '\r' && c != '\n') line += c;

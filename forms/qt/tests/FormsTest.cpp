@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/BitmapWriter.h"
-#include "platform/Failure.h"
 #include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Edit.h"
@@ -23,6 +21,8 @@
 #include "forms/Image.h"
 #include "forms/Memo.h"
 #include "forms/qt/Native.h"
+#include "platform/BitmapWriter.h"
+#include "platform/Failure.h"
 #include "testing/TempDir.h"
 
 using namespace geotest;
@@ -32,7 +32,7 @@ namespace {
 
 // A form of a few controls; its creation handler can be made to fail.
 class TSampleForm : public TForm {
-public:
+  public:
     TSampleForm() {
         SetCaption("Sample");
         SetBounds(100, 100, 368, 284);
@@ -61,23 +61,30 @@ public:
     static inline bool failCreate = false;
 };
 
-QWidget* W(const TControl* control) { return control->Native().widget; }
-QWidget* W(const TForm* form) { return form->Native().window; }
-QPlainTextEdit* Memo(const TSampleForm* form) { return static_cast<QPlainTextEdit*>(W(form->Memo1)); }
+QWidget* W(const TControl* control) {
+    return control->Native().widget;
+}
+QWidget* W(const TForm* form) {
+    return form->Native().window;
+}
+QPlainTextEdit* Memo(const TSampleForm* form) {
+    return static_cast<QPlainTextEdit*>(W(form->Memo1));
+}
 
 }  // namespace
 
 class FormsTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::vector<std::string> reports_;
     TSampleForm* form_ = nullptr;
 
-private slots:
+  private slots:
     void init() {
         reports_.clear();
-        Application->SetErrorReporter([this](const std::string& text) { reports_.push_back(text); });
+        Application->SetErrorReporter(
+            [this](const std::string& text) { reports_.push_back(text); });
         form_ = new TSampleForm;
         form_->Show();
         QVERIFY(QTest::qWaitForWindowExposed(W(form_)));
@@ -108,7 +115,8 @@ private slots:
 
     void focusStartsOnTheFirstInTabOrderAndTabFollowsTheOrder() {
         QCOMPARE(QApplication::focusWidget(), W(form_->Edit1));
-        const std::vector<QWidget*> order = {W(form_->Button1), W(form_->Button2), W(form_->Memo1), W(form_->Edit1)};
+        const std::vector<QWidget*> order = {W(form_->Button1), W(form_->Button2), W(form_->Memo1),
+                                             W(form_->Edit1)};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -195,7 +203,8 @@ private slots:
         dir.Write("Question/Question 1.txt", "\xC2\xEE\xEF\xF0\xEE\xF1\r\n2\r3");
         form_->Memo1->Lines.LoadFromFile("Question\\Question 1.txt");
         QCOMPARE(Memo(form_)->toPlainText(), QString::fromUtf8("Вопрос\n2\n3"));
-        QVERIFY_THROWS_EXCEPTION(Failure, form_->Memo1->Lines.LoadFromFile("Question\\Question 2.txt"));
+        QVERIFY_THROWS_EXCEPTION(Failure,
+                                 form_->Memo1->Lines.LoadFromFile("Question\\Question 2.txt"));
         QCOMPARE(Memo(form_)->toPlainText(), QString::fromUtf8("Вопрос\n2\n3"));
     }
 
@@ -204,15 +213,19 @@ private slots:
         BitmapPlan plan;
         plan.Width = 6;
         plan.Height = 5;
-        for (int i = 0; i < 30; ++i) plan.Values.push_back(static_cast<std::uint32_t>(i * 0x010203));
+        for (int i = 0; i < 30; ++i)
+            plan.Values.push_back(static_cast<std::uint32_t>(i * 0x010203));
         dir.Write("Pic/Pic 1.bmp", EncodeBitmap(plan));
         dir.Write("Pic/Pic 2.bmp", "BA not a bitmap");
         form_->Image1->LoadFromFile("Pic\\Pic 1.Bmp");
-        QCOMPARE(QSize(form_->Image1->Picture().Width, form_->Image1->Picture().Height), QSize(4, 3));
+        QCOMPARE(QSize(form_->Image1->Picture().Width, form_->Image1->Picture().Height),
+                 QSize(4, 3));
         QCOMPARE(form_->Image1->Picture().At(3, 2), 0xFF000000u | (2 * 6 + 3) * 0x010203u);
-        QCOMPARE(static_cast<ImageWidget*>(W(form_->Image1))->picture.pixel(3, 2), form_->Image1->Picture().At(3, 2));
+        QCOMPARE(static_cast<ImageWidget*>(W(form_->Image1))->picture.pixel(3, 2),
+                 form_->Image1->Picture().At(3, 2));
         QVERIFY_THROWS_EXCEPTION(Failure, form_->Image1->LoadFromFile("Pic\\Pic 2.bmp"));
-        QCOMPARE(QSize(form_->Image1->Picture().Width, form_->Image1->Picture().Height), QSize(4, 3));
+        QCOMPARE(QSize(form_->Image1->Picture().Width, form_->Image1->Picture().Height),
+                 QSize(4, 3));
     }
 
     // Rounding on scaled displays and window managers costs a device pixel or two; scroll bars
@@ -243,15 +256,16 @@ private slots:
         QTest::addColumn<QPoint>("place");
         QTest::addColumn<QSize>("clientSize");
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QTest::newRow("fits_where_designed") << QRect(100, 100, 368, 284) << QPoint(100, 100) << QSize(360, 250);
+        QTest::newRow("fits_where_designed")
+            << QRect(100, 100, 368, 284) << QPoint(100, 100) << QSize(360, 250);
         QTest::newRow("past_the_right_and_bottom")
             << QRect(area.right() - 100, area.bottom() - 50, 368, 284)
             << QPoint(area.right() + 1 - 368, area.bottom() + 1 - 284) << QSize(360, 250);
         QTest::newRow("past_the_left_and_top") << QRect(area.left() - 30, area.top() - 20, 368, 284)
                                                << area.topLeft() << QSize(360, 250);
         QTest::newRow("larger_than_the_screen")
-            << QRect(area.left() + 10, area.top() + 10, area.width() + 200, area.height() + 100) << area.topLeft()
-            << QSize(area.width() - 8, area.height() - 34);
+            << QRect(area.left() + 10, area.top() + 10, area.width() + 200, area.height() + 100)
+            << area.topLeft() << QSize(area.width() - 8, area.height() - 34);
     }
     void formsArePlacedWhollyOnTheScreen() {
         QFETCH(QRect, design);
@@ -266,7 +280,8 @@ private slots:
 
     // The program speaks Russian: Qt's own texts too, whatever the desktop's language.
     void anEditBoxsMenuIsRussian() {
-        std::unique_ptr<QMenu> menu(static_cast<QLineEdit*>(W(form_->Edit1))->createStandardContextMenu());
+        std::unique_ptr<QMenu> menu(
+            static_cast<QLineEdit*>(W(form_->Edit1))->createStandardContextMenu());
         QStringList texts;
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator()) texts << action->text();
