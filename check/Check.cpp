@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <optional>
 
 #include "engine/Engine.h"
@@ -34,22 +33,6 @@ class Findings {
     std::vector<Finding> list_;
 };
 
-std::string ReadPrefix(const std::string& hostPath, std::size_t limit) {
-    ReadOnlyFile file;
-    FileError error;
-    if (!file.OpenHost(hostPath, error)) return {};
-    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(limit, file.Size())), '\0');
-    std::size_t done = 0;
-    int err = 0;
-    while (done < bytes.size()) {
-        const std::ptrdiff_t n = file.Read(bytes.data() + done, bytes.size() - done, err);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
 // The message the error box would show for a load's failure.
 std::string BoxMessage(const Failure& failure) {
     return Cp1251ToUtf8(ErrorReportText(failure.what()));
@@ -59,7 +42,7 @@ std::string BoxMessage(const Failure& failure) {
 // wrong. Returns its host path when it can be opened.
 std::optional<std::string> Find(Findings& out, const std::string& formed) {
     const ResolvedPath resolved = ResolveFormedPath(formed);
-    if (resolved.HostErrno != 0) {
+    if (resolved.HostError != 0) {
         out.Add(Severity::Error,
                 resolved.ErrorKind == FileErrorKind::PathNotFound ? Kind::FolderMissing
                 : resolved.ErrorKind == FileErrorKind::NotFound   ? Kind::FileMissing
@@ -73,13 +56,11 @@ std::optional<std::string> Find(Findings& out, const std::string& formed) {
             out.Add(Severity::Error, Kind::NotARegularFile);
         } else {
             out.Add(Severity::Error, Kind::CannotOpen,
-                    Cp1251ToUtf8(HostErrorText(error.HostErrno)));
+                    Cp1251ToUtf8(HostErrorText(error.HostError)));
         }
         return std::nullopt;
     }
-    const std::string cwd = std::filesystem::current_path().string();
-    std::string onDisk = resolved.HostPath;
-    if (onDisk.starts_with(cwd + "/")) onDisk = onDisk.substr(cwd.size() + 1);
+    const std::string onDisk = RelativeToCurrentFolder(resolved.HostPath);
     if (onDisk == ShownPath(formed)) {
         out.Add(Severity::Ok, Kind::Found);
     } else {
@@ -100,7 +81,7 @@ std::vector<Finding> CheckText(int n) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    const std::string bytes = ReadPrefix(*host, MemoCapacity);
+    const std::string bytes = ReadFilePrefix(*host, MemoCapacity);
     if (LooksLikeUtf8Cyrillic(bytes.substr(0, bytes.find('\0'))))
         out.Add(Severity::Warning, Kind::TextInUtf8);
     if (lines.empty()) out.Add(Severity::Warning, Kind::TextEmpty);
@@ -165,7 +146,7 @@ std::vector<Finding> CheckKey(int n) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    const bool utf8 = LooksLikeUtf8Cyrillic(ReadPrefix(*host, 4096));
+    const bool utf8 = LooksLikeUtf8Cyrillic(ReadFilePrefix(*host, 4096));
     if (utf8) out.Add(Severity::Error, Kind::KeyInUtf8);
     std::array<int, OptionCount> named{};
     for (int i = 0; i < KeyLineCount; ++i) {

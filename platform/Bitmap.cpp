@@ -163,8 +163,8 @@ Header ReadHeader(ByteSource& source) {
     if (h.width <= 0 || h.height == 0) NotValid();
     if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height) >
         MaxBitmapPixels) {
-        throw Failure("System Error.  Code: " + std::to_string(ENOMEM) + ".\n" +
-                      HostErrorText(ENOMEM));
+        throw Failure("System Error.  Code: " + std::to_string(HostOutOfMemoryError()) + ".\n" +
+                      HostErrorText(HostOutOfMemoryError()));
     }
 
     std::uint64_t next = 14 + h.headerSize;

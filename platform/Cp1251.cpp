@@ -38,6 +38,12 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+std::string EncodeUtf8(char32_t cp) {
+    std::string out;
+    AppendUtf8(out, cp);
+    return out;
+}
+
 std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(text[pos]);
     if (b0 < 0x80) {

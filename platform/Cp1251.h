@@ -19,6 +19,9 @@ std::string Cp1251ToUtf8(std::string_view text);
 // Malformed UTF-8 sequences become "?" as well.
 std::string Utf8ToCp1251(std::string_view text);
 
+// The UTF-8 bytes of one character.
+std::string EncodeUtf8(char32_t cp);
+
 // Decodes the UTF-8 sequence at text[pos] into cp; returns its length in bytes, or 0 when it is
 // not well-formed (overlong, a surrogate, past U+10FFFF, cut short).
 std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp);

@@ -1,295 +1,84 @@
 #include "platform/HostFile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <iconv.h>
-#include <langinfo.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
-#include <vector>
 
 #include "platform/Cp1251.h"
 
 namespace geotest {
-namespace {
-
-// Letter case folding for name matching: ASCII, and the Cyrillic capitals U+0400..U+042F.
-char32_t FoldCase(char32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') return cp + ('a' - 'A');
-    if (cp >= 0x0410 && cp <= 0x042F) return cp + 0x20;
-    if (cp >= 0x0400 && cp <= 0x040F) return cp + 0x50;
-    return cp;
-}
-
-// Decodes UTF-8 into folded code points; bytes that are not UTF-8 stand for themselves
-// (offset past the Unicode range so they never equal a real character).
-std::u32string FoldedName(std::string_view name) {
-    std::u32string out;
-    out.reserve(name.size());
-    std::size_t pos = 0;
-    while (pos < name.size()) {
-        char32_t cp = 0;
-        const std::size_t len = DecodeUtf8(name, pos, cp);
-        out += len > 0 ? FoldCase(cp) : char32_t{0x110000} + static_cast<unsigned char>(name[pos]);
-        pos += len > 0 ? len : 1;
-    }
-    return out;
-}
-
-std::string CurrentDirectory() {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
-}
-
-std::string JoinPath(const std::string& dir, std::string_view name) {
-    std::string out = dir;
-    if (out.empty() || out.back() != '/') out += '/';
-    out += name;
-    return out;
-}
-
-}  // namespace
-
-FileErrorKind ErrorKindOfErrno(int err) {
-    switch (err) {
-        case ENOENT:
-            return FileErrorKind::NotFound;
-        case ENOTDIR:
-            return FileErrorKind::PathNotFound;
-        case EMFILE:
-        case ENFILE:
-            return FileErrorKind::TooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-            return FileErrorKind::AccessDenied;
-        default:
-            return FileErrorKind::Other;
-    }
-}
-
-namespace {
-
-// Finds the entry of dir whose name equals name without regard to case; the first such
-// entry in byte order. Returns an empty string when there is none.
-std::string FindFolded(const std::string& dir, std::string_view name, int& err) {
-    err = 0;
-    DIR* handle = ::opendir(dir.c_str());
-    if (handle == nullptr) {
-        err = errno;
-        return {};
-    }
-    const std::u32string wanted = FoldedName(name);
-    std::string best;
-    while (const dirent* entry = ::readdir(handle)) {
-        const std::string_view candidate(entry->d_name);
-        if (candidate == "." || candidate == "..") continue;
-        if (FoldedName(candidate) != wanted) continue;
-        if (best.empty() || candidate < best) best = candidate;
-    }
-    ::closedir(handle);
-    return best;
-}
-
-}  // namespace
-
-ResolvedPath ResolveFormedPath(std::string_view formedPath) {
-    ResolvedPath result;
-    std::string path = CurrentDirectory();
-
-    std::vector<std::string> components;
-    std::size_t start = 0;
-    while (start <= formedPath.size()) {
-        const std::size_t end = std::min(formedPath.find('\\', start), formedPath.size());
-        if (end > start) components.push_back(Cp1251ToUtf8(formedPath.substr(start, end - start)));
-        start = end + 1;
-    }
-
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        const std::string exact = JoinPath(path, components[i]);
-        // Once something is missing or refused, the rest is spelled as formed.
-        if (result.HostErrno != 0) {
-            path = exact;
-            continue;
-        }
-        struct stat st {};
-        if (::lstat(exact.c_str(), &st) == 0) {
-            path = exact;
-            continue;
-        }
-        int err = errno;
-        if (err == ENOENT) {
-            int dirErr = 0;
-            const std::string found = FindFolded(path, components[i], dirErr);
-            if (!found.empty()) {
-                path = JoinPath(path, found);
-                continue;
-            }
-            if (dirErr == EACCES) err = EACCES;
-        }
-        const bool last = i + 1 == components.size();
-        result.HostErrno = err;
-        result.ErrorKind = err == ENOENT
-                               ? (last ? FileErrorKind::NotFound : FileErrorKind::PathNotFound)
-                               : ErrorKindOfErrno(err);
-        path = exact;
-    }
-    result.HostPath = path;
-    return result;
-}
 
 std::string InOutErrorMessage(const FileError& error) {
     switch (error.Kind) {
-        case FileErrorKind::NotFound:
-            return "File not found";
-        case FileErrorKind::PathNotFound:
-            return "Invalid filename";
-        case FileErrorKind::TooManyOpenFiles:
-            return "Too many open files";
-        case FileErrorKind::AccessDenied:
-            return "File access denied";
-        case FileErrorKind::Other:
-            break;
+        case FileErrorKind::NotFound: return "File not found";
+        case FileErrorKind::PathNotFound: return "Invalid filename";
+        case FileErrorKind::TooManyOpenFiles: return "Too many open files";
+        case FileErrorKind::AccessDenied: return "File access denied";
+        case FileErrorKind::Other: break;
     }
-    return ReadErrorMessage(error.HostErrno);
+    return ReadErrorMessage(error.HostError);
 }
 
-std::string ReadErrorMessage(int hostErrno) {
-    return "I/O error " + std::to_string(hostErrno);
-}
-
-std::string HostTextToCp1251(std::string_view text) {
-    const std::string_view codeset = ::nl_langinfo(CODESET);
-    if (codeset == "UTF-8") return Utf8ToCp1251(text);
-    // Any other locale encoding goes through UTF-8; what iconv cannot take becomes "?".
-    iconv_t cd = ::iconv_open("UTF-8", std::string(codeset).c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return Utf8ToCp1251(text);
-    std::string in(text);
-    std::string utf8;
-    char* inPtr = in.data();
-    std::size_t inLeft = in.size();
-    while (inLeft > 0) {
-        char chunk[256];
-        char* outPtr = chunk;
-        std::size_t outLeft = sizeof chunk;
-        const std::size_t done = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        utf8.append(chunk, static_cast<std::size_t>(outPtr - chunk));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            utf8 += '?';
-            ++inPtr;
-            --inLeft;
-        }
-    }
-    ::iconv_close(cd);
-    return Utf8ToCp1251(utf8);
-}
-
-std::string HostErrorText(int hostErrno) {
-    char buffer[512];
-    // GNU strerror_r returns the text, which may or may not live in buffer.
-    const char* text = ::strerror_r(hostErrno, buffer, sizeof buffer);
-    std::string out = HostTextToCp1251(text);
-    while (!out.empty() && (out.back() == ' ' || out.back() == '\t' || out.back() == '\r' ||
-                            out.back() == '\n' || out.back() == '.')) {
-        out.pop_back();
-    }
-    return out;
-}
+std::string ReadErrorMessage(int hostError) { return "I/O error " + std::to_string(hostError); }
 
 std::string CannotOpenMessage(const FileError& error) {
-    return "Cannot open file \"" + Utf8ToCp1251(error.HostPath) + "\". " +
-           HostErrorText(error.HostErrno);
+    return "Cannot open file \"" + Utf8ToCp1251(error.HostPath) + "\". " + HostErrorText(error.HostError);
+}
+
+std::filesystem::path FsPath(const std::string& hostPath) {
+    return std::filesystem::path(std::u8string(hostPath.begin(), hostPath.end()));
+}
+
+std::string HostPathOf(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string RelativeToCurrentFolder(const std::string& hostPath) {
+    std::error_code ec;
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    if (ec) return hostPath;
+    const std::filesystem::path relative = FsPath(hostPath).lexically_relative(current);
+    if (relative.empty() || *relative.begin() == "..") return hostPath;
+    return HostPathOf(relative.generic_u8string());
+}
+
+bool EnterFolder(const std::string& hostPath, std::string& why) {
+    std::error_code ec;
+    std::filesystem::current_path(FsPath(hostPath), ec);
+    if (!ec) return true;
+    why = Cp1251ToUtf8(HostTextToCp1251(ec.message()));
+    return false;
+}
+
+std::string ReadFilePrefix(const std::string& hostPath, std::size_t limit) {
+    ReadOnlyFile file;
+    FileError error;
+    if (!file.OpenHost(hostPath, error)) return {};
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(limit, file.Size())), '\0');
+    std::size_t done = 0;
+    int hostError = 0;
+    while (done < bytes.size()) {
+        const std::ptrdiff_t n = file.Read(bytes.data() + done, bytes.size() - done, hostError);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_),
-      hostPath_(std::move(other.hostPath_)) {}
+    : handle_(std::exchange(other.handle_, kNoHandle)), size_(other.size_), hostPath_(std::move(other.hostPath_)) {}
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     if (this != &other) {
         Close();
-        fd_ = std::exchange(other.fd_, -1);
+        handle_ = std::exchange(other.handle_, kNoHandle);
         size_ = other.size_;
         hostPath_ = std::move(other.hostPath_);
     }
     return *this;
 }
 
-ReadOnlyFile::~ReadOnlyFile() {
-    Close();
-}
-
-void ReadOnlyFile::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
-bool ReadOnlyFile::OpenFormed(std::string_view formedPath, FileError& error) {
-    const ResolvedPath resolved = ResolveFormedPath(formedPath);
-    if (resolved.HostErrno != 0) {
-        Close();
-        error = FileError{resolved.ErrorKind, resolved.HostErrno, resolved.HostPath};
-        return false;
-    }
-    return OpenHost(resolved.HostPath, error);
-}
-
-bool ReadOnlyFile::OpenHost(const std::string& hostPath, FileError& error) {
-    Close();
-    const auto fail = [&](int err, FileErrorKind kind) {
-        // Messages name the file by its absolute path.
-        error = FileError{
-            kind, err,
-            hostPath.starts_with('/') ? hostPath : JoinPath(CurrentDirectory(), hostPath)};
-        return false;
-    };
-    struct stat st {};
-    if (::stat(hostPath.c_str(), &st) != 0) return fail(errno, ErrorKindOfErrno(errno));
-    // Checked before opening: opening a FIFO or a device can block or have effects.
-    if (!S_ISREG(st.st_mode)) return fail(EACCES, FileErrorKind::AccessDenied);
-
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail(errno, ErrorKindOfErrno(errno));
-    // The entry may have been replaced between the check and the open.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(EACCES, FileErrorKind::AccessDenied);
-    }
-    fd_ = fd;
-    size_ = static_cast<std::uint64_t>(st.st_size);
-    hostPath_ = hostPath;
-    return true;
-}
-
-std::ptrdiff_t ReadOnlyFile::Read(void* buffer, std::size_t size, int& hostErrno) {
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer, size);
-        if (n >= 0) return n;
-        if (errno == EINTR) continue;
-        hostErrno = errno;
-        return -1;
-    }
-}
-
-std::ptrdiff_t ReadOnlyFile::ReadAt(void* buffer, std::size_t size, std::uint64_t offset,
-                                    int& hostErrno) {
-    for (;;) {
-        const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
-        if (n >= 0) return n;
-        if (errno == EINTR) continue;
-        hostErrno = errno;
-        return -1;
-    }
-}
+ReadOnlyFile::~ReadOnlyFile() { Close(); }
 
 }  // namespace geotest

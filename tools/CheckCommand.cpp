@@ -1,9 +1,4 @@
 // geotest-cli check: what a teacher needs to know about a data set before a lesson.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -114,24 +109,21 @@ std::string Wording(const Finding& f) {
     return {};
 }
 
-std::string ReadPrefix(const std::string& hostPath, std::size_t limit) {
-    std::ifstream in(hostPath, std::ios::binary);
-    std::string bytes(limit, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(limit));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+// The text of a failed file operation, for a teacher.
+std::string Why(const std::error_code& ec) {
+    return Cp1251ToUtf8(HostTextToCp1251(ec.message()));
 }
 
 // Rewrites a UTF-8 text or key as Windows-1251, keeping the original as NAME.bak.
 void FixEncoding(Report& report, const std::string& formed) {
     const std::string name = check::ShownPath(formed);
     const ResolvedPath resolved = ResolveFormedPath(formed);
-    if (resolved.HostErrno != 0) return;
+    if (resolved.HostError != 0) return;
     ReadOnlyFile probe;
     FileError error;
     if (!probe.OpenHost(resolved.HostPath, error) || probe.Size() > MemoCapacity) return;
     probe.Close();
-    std::string bytes = ReadPrefix(resolved.HostPath, MemoCapacity);
+    std::string bytes = ReadFilePrefix(resolved.HostPath, MemoCapacity);
     if (!LooksLikeUtf8Cyrillic(bytes)) return;
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);  // a byte-order mark has no place in Windows-1251
@@ -141,30 +133,31 @@ void FixEncoding(Report& report, const std::string& formed) {
                    "не переписан: в нём есть знаки, которых нет в Windows-1251");
         return;
     }
-    const std::string backup = resolved.HostPath + ".bak";
+    namespace fs = std::filesystem;
+    const fs::path original = FsPath(resolved.HostPath);
+    const fs::path backup = FsPath(resolved.HostPath + ".bak");
+    const std::string backupName = HostPathOf(backup.filename());
     std::error_code ec;
-    if (std::filesystem::exists(backup, ec)) {
-        report.Say(Severity::Error, name,
-                   "не переписан: копия " + std::filesystem::path(backup).filename().string() +
-                       " уже есть");
+    if (fs::exists(backup, ec)) {
+        report.Say(Severity::Error, name, "не переписан: копия " + backupName + " уже есть");
         return;
     }
-    std::filesystem::copy_file(resolved.HostPath, backup, ec);
-    const std::string temporary = resolved.HostPath + ".new";
-    {
+    fs::copy_file(original, backup, ec);
+    const fs::path temporary = FsPath(resolved.HostPath + ".new");
+    if (!ec) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
         if (!out) ec = std::make_error_code(std::errc::io_error);
     }
-    if (!ec) std::filesystem::rename(temporary, resolved.HostPath, ec);
+    if (!ec) fs::rename(temporary, original, ec);
     if (ec) {
-        std::filesystem::remove(temporary);
-        report.Say(Severity::Error, name, "не переписан: " + ec.message());
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        report.Say(Severity::Error, name, "не переписан: " + Why(ec));
         return;
     }
     report.Say(Severity::Ok, name,
-               "переписан в Windows-1251, прежний файл сохранён как " +
-                   std::filesystem::path(backup).filename().string());
+               "переписан в Windows-1251, прежний файл сохранён как " + backupName);
 }
 
 }  // namespace
@@ -186,9 +179,10 @@ int CheckCommand(const Args& args) {
             dir = arg;
         }
     }
-    if (dir && ::chdir(dir->c_str()) != 0) {
-        std::cerr << "geotest-cli check: cannot enter the folder \"" << *dir
-                  << "\": " << std::strerror(errno) << '\n';
+    std::string why;
+    if (dir && !EnterFolder(*dir, why)) {
+        std::cerr << "geotest-cli check: cannot enter the folder \"" << *dir << "\": " << why
+                  << '\n';
         return 2;
     }
     Report report;

@@ -7,6 +7,7 @@
 #include "platform/Cp1251.h"
 #include "platform/ErrorReport.h"
 #include "platform/Failure.h"
+#include "platform/HostFile.h"
 #include "platform/QuestionText.h"
 #include "tools/Cli.h"
 
@@ -31,7 +32,7 @@ int PictureCommand(const Args& args) {
     } catch (const Failure& failure) {
         return Fail(failure);
     }
-    std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
+    std::ofstream out(FsPath(args[1]), std::ios::binary | std::ios::trunc);
     out << "P6\n" << bitmap.Width << ' ' << bitmap.Height << "\n255\n";
     std::string row(static_cast<std::size_t>(bitmap.Width) * 3, '\0');
     for (int y = 0; y < bitmap.Height; ++y) {

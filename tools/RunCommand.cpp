@@ -1,7 +1,4 @@
 // geotest-cli run: a whole test without windows, answers read from standard input.
-#include <unistd.h>
-
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,7 +7,9 @@
 #include "platform/Cp1251.h"
 #include "platform/ErrorReport.h"
 #include "platform/Failure.h"
+#include "platform/HostFile.h"
 #include "tools/Cli.h"
+#include "tools/Console.h"
 
 namespace geotest::cli {
 
@@ -78,15 +77,15 @@ int RunCommand(const Args& args) {
         if (dir) return UsageError("only one data set folder can be given");
         dir = arg;
     }
-    if (dir && ::chdir(dir->c_str()) != 0) {
-        return UsageError("cannot enter the folder \"" + *dir + "\": " + std::strerror(errno));
-    }
+    std::string why;
+    if (dir && !EnterFolder(*dir, why))
+        return UsageError("cannot enter the folder \"" + *dir + "\": " + why);
 
     TTestRun run;
     BeginTest(run);
     SetParticipant(run, Utf8ToCp1251(names[0]), Utf8ToCp1251(names[1]), Utf8ToCp1251(names[2]));
     // A person at a terminal is asked for each answer; a pipe gets no prompts.
-    const bool prompt = ::isatty(STDIN_FILENO) == 1;
+    const bool prompt = StandardInputIsTerminal();
     try {
         for (int n = 1; n <= QuestionCount; ++n) {
             if (prompt)

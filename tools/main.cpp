@@ -2,7 +2,9 @@
 #include <iostream>
 #include <string>
 
+#include "platform/Cp1251.h"
 #include "tools/Cli.h"
+#include "tools/Console.h"
 
 namespace geotest::cli {
 
@@ -29,9 +31,11 @@ const char* Usage() {
 
 }  // namespace geotest::cli
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(const geotest::cli::Args& args) {
     using namespace geotest::cli;
-    const Args args(argv + 1, argv + argc);
+    SetUpConsole();
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << Usage();
         return args.empty() ? 2 : 0;
@@ -45,3 +49,30 @@ int main(int argc, char** argv) {
     std::cerr << "geotest-cli: unknown command \"" << command << "\"\n\n" << Usage();
     return 2;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows gives the arguments as UTF-16; the commands take UTF-8, as on Linux.
+int wmain(int argc, wchar_t** argv) {
+    geotest::cli::Args args;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring wide(argv[i]);
+        std::string utf8;
+        for (std::size_t at = 0; at < wide.size(); ++at) {
+            char32_t cp = static_cast<char16_t>(wide[at]);
+            // A surrogate pair is one character.
+            if (cp >= 0xD800 && cp < 0xDC00 && at + 1 < wide.size()) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char16_t>(wide[++at]) - 0xDC00);
+            }
+            utf8 += geotest::EncodeUtf8(cp);
+        }
+        args.push_back(utf8);
+    }
+    return Main(args);
+}
+#else
+int main(int argc, char** argv) {
+    return Main(geotest::cli::Args(argv + 1, argv + argc));
+}
+#endif

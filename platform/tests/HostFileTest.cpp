@@ -121,16 +121,16 @@ TEST(OpenHost, RefusesDevicesWithoutReadingThem) {
     EXPECT_EQ(InOutErrorMessage(error), "File access denied");
 }
 
-TEST(ErrorKindOfErrno, ClassesTheHostsErrors) {
+TEST(ErrorKindOfHostError, ClassesTheHostsErrors) {
     // Root ignores permission bits, so refusals are checked on the mapping itself.
-    EXPECT_EQ(ErrorKindOfErrno(EACCES), FileErrorKind::AccessDenied);
-    EXPECT_EQ(ErrorKindOfErrno(EPERM), FileErrorKind::AccessDenied);
-    EXPECT_EQ(ErrorKindOfErrno(EISDIR), FileErrorKind::AccessDenied);
-    EXPECT_EQ(ErrorKindOfErrno(ENOENT), FileErrorKind::NotFound);
-    EXPECT_EQ(ErrorKindOfErrno(ENOTDIR), FileErrorKind::PathNotFound);
-    EXPECT_EQ(ErrorKindOfErrno(EMFILE), FileErrorKind::TooManyOpenFiles);
-    EXPECT_EQ(ErrorKindOfErrno(ENFILE), FileErrorKind::TooManyOpenFiles);
-    EXPECT_EQ(ErrorKindOfErrno(EIO), FileErrorKind::Other);
+    EXPECT_EQ(ErrorKindOfHostError(EACCES), FileErrorKind::AccessDenied);
+    EXPECT_EQ(ErrorKindOfHostError(EPERM), FileErrorKind::AccessDenied);
+    EXPECT_EQ(ErrorKindOfHostError(EISDIR), FileErrorKind::AccessDenied);
+    EXPECT_EQ(ErrorKindOfHostError(ENOENT), FileErrorKind::NotFound);
+    EXPECT_EQ(ErrorKindOfHostError(ENOTDIR), FileErrorKind::PathNotFound);
+    EXPECT_EQ(ErrorKindOfHostError(EMFILE), FileErrorKind::TooManyOpenFiles);
+    EXPECT_EQ(ErrorKindOfHostError(ENFILE), FileErrorKind::TooManyOpenFiles);
+    EXPECT_EQ(ErrorKindOfHostError(EIO), FileErrorKind::Other);
     EXPECT_EQ(InOutErrorMessage(FileError{FileErrorKind::Other, EIO, "/x"}), "I/O error 5");
     EXPECT_EQ(InOutErrorMessage(FileError{FileErrorKind::Other, ELOOP, "/x"}),
               "I/O error " + std::to_string(ELOOP));
