@@ -1,14 +1,23 @@
 #pragma once
-// Fuzz input as a regular file the loaders can open by a host path, without touching the disk.
-
-#include <sys/mman.h>
-#include <unistd.h>
+// Fuzz input as a regular file the loaders can open by a host path: a memory file on Linux
+// (nothing touches the disk), a temporary file elsewhere.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#else
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#endif
+
 namespace geotest::fuzz {
+
+#ifdef __linux__
 
 class MemFile {
   public:
@@ -29,5 +38,34 @@ class MemFile {
   private:
     int fd_;
 };
+
+#else
+
+class MemFile {
+  public:
+    MemFile(const std::uint8_t* data, std::size_t size) {
+        static std::atomic<int> counter{0};
+        path_ =
+            std::filesystem::temp_directory_path() / ("geotest-fuzz-" + std::to_string(counter++));
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    ~MemFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    MemFile(const MemFile&) = delete;
+    MemFile& operator=(const MemFile&) = delete;
+
+    std::string Path() const {
+        const std::u8string text = path_.u8string();
+        return std::string(text.begin(), text.end());
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+#endif
 
 }  // namespace geotest::fuzz

@@ -9,19 +9,27 @@ namespace geotest {
 
 std::string InOutErrorMessage(const FileError& error) {
     switch (error.Kind) {
-        case FileErrorKind::NotFound: return "File not found";
-        case FileErrorKind::PathNotFound: return "Invalid filename";
-        case FileErrorKind::TooManyOpenFiles: return "Too many open files";
-        case FileErrorKind::AccessDenied: return "File access denied";
-        case FileErrorKind::Other: break;
+        case FileErrorKind::NotFound:
+            return "File not found";
+        case FileErrorKind::PathNotFound:
+            return "Invalid filename";
+        case FileErrorKind::TooManyOpenFiles:
+            return "Too many open files";
+        case FileErrorKind::AccessDenied:
+            return "File access denied";
+        case FileErrorKind::Other:
+            break;
     }
     return ReadErrorMessage(error.HostError);
 }
 
-std::string ReadErrorMessage(int hostError) { return "I/O error " + std::to_string(hostError); }
+std::string ReadErrorMessage(int hostError) {
+    return "I/O error " + std::to_string(hostError);
+}
 
 std::string CannotOpenMessage(const FileError& error) {
-    return "Cannot open file \"" + Utf8ToCp1251(error.HostPath) + "\". " + HostErrorText(error.HostError);
+    return "Cannot open file \"" + Utf8ToCp1251(error.HostPath) + "\". " +
+           HostErrorText(error.HostError);
 }
 
 std::filesystem::path FsPath(const std::string& hostPath) {
@@ -67,7 +75,9 @@ std::string ReadFilePrefix(const std::string& hostPath, std::size_t limit) {
 }
 
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)), size_(other.size_), hostPath_(std::move(other.hostPath_)) {}
+    : handle_(std::exchange(other.handle_, kNoHandle)),
+      size_(other.size_),
+      hostPath_(std::move(other.hostPath_)) {}
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     if (this != &other) {
@@ -79,6 +89,8 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     return *this;
 }
 
-ReadOnlyFile::~ReadOnlyFile() { Close(); }
+ReadOnlyFile::~ReadOnlyFile() {
+    Close();
+}
 
 }  // namespace geotest

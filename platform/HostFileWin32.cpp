@@ -14,31 +14,36 @@ namespace {
 std::wstring WideFromCp1251(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
-    for (const char c : text) out += static_cast<wchar_t>(Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    for (const char c : text)
+        out += static_cast<wchar_t>(Cp1251ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::wstring WideFromCodePage(UINT codePage, std::string_view text) {
     if (text.empty()) return {};
-    const int size = ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int size =
+        ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring out(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                          size);
     return out;
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
     if (text.empty()) return {};
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                          nullptr, nullptr);
     return out;
 }
 
 std::wstring FullPath(const std::wstring& path) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()),
+                                           buffer.data(), nullptr);
         if (n == 0) return path;
         if (n < buffer.size()) return std::wstring(buffer.data(), n);
         buffer.resize(n + 1);
@@ -84,11 +89,16 @@ std::wstring SpelledOnDisk(const std::wstring& full) {
 
 FileErrorKind ErrorKindOfHostError(int code) {
     switch (code) {
-        case ERROR_FILE_NOT_FOUND: return FileErrorKind::NotFound;
-        case ERROR_PATH_NOT_FOUND: return FileErrorKind::PathNotFound;
-        case ERROR_TOO_MANY_OPEN_FILES: return FileErrorKind::TooManyOpenFiles;
-        case ERROR_ACCESS_DENIED: return FileErrorKind::AccessDenied;
-        default: return FileErrorKind::Other;
+        case ERROR_FILE_NOT_FOUND:
+            return FileErrorKind::NotFound;
+        case ERROR_PATH_NOT_FOUND:
+            return FileErrorKind::PathNotFound;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return FileErrorKind::TooManyOpenFiles;
+        case ERROR_ACCESS_DENIED:
+            return FileErrorKind::AccessDenied;
+        default:
+            return FileErrorKind::Other;
     }
 }
 
@@ -98,13 +108,15 @@ std::string HostTextToCp1251(std::string_view text) {
     return out;
 }
 
-int HostOutOfMemoryError() { return ERROR_NOT_ENOUGH_MEMORY; }
+int HostOutOfMemoryError() {
+    return ERROR_NOT_ENOUGH_MEMORY;
+}
 
 std::string HostErrorText(int code) {
     wchar_t* text = nullptr;
     const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
-        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring wide = n > 0 && text != nullptr ? std::wstring(text, n) : std::wstring();
     if (text != nullptr) ::LocalFree(text);
     while (!wide.empty() && (wide.back() == L' ' || wide.back() == L'\t' || wide.back() == L'\r' ||
@@ -137,8 +149,8 @@ namespace {
 
 // Opens for reading, sharing read access only; fills error on failure.
 std::intptr_t OpenForReading(const std::wstring& path, std::uint64_t& size, FileError& error) {
-    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const int code = static_cast<int>(::GetLastError());
         error = FileError{ErrorKindOfHostError(code), code, Utf8FromWide(FullPath(path))};
@@ -178,7 +190,8 @@ std::ptrdiff_t ReadOnlyFile::Read(void* buffer, std::size_t size, int& hostError
     return static_cast<std::ptrdiff_t>(done);
 }
 
-std::ptrdiff_t ReadOnlyFile::ReadAt(void* buffer, std::size_t size, std::uint64_t offset, int& hostError) {
+std::ptrdiff_t ReadOnlyFile::ReadAt(void* buffer, std::size_t size, std::uint64_t offset,
+                                    int& hostError) {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);

@@ -14,6 +14,7 @@ packages=(
   openbox xfwm4 marco mate-settings-daemon-common metacity icewm fluxbox wmctrl
   dbus-x11 at-spi2-core python3-pyatspi
   lintian
+  g++-mingw-w64-x86-64-posix wine64 googletest
 )
 
 missing=()

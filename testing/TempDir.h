@@ -4,11 +4,14 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -17,9 +20,12 @@ namespace geotest::testing {
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "geotest-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
+        std::random_device random;
+        for (;;) {
+            path_ =
+                std::filesystem::temp_directory_path() / ("geotest-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path_)) break;
+        }
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
     }
@@ -29,7 +35,8 @@ class TempDir {
         // Give back permissions taken away by a test so everything can be removed.
         for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
              it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
+            if (it->is_directory(ec))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, ec);
         }
         std::filesystem::remove_all(path_, ec);
     }
@@ -38,27 +45,39 @@ class TempDir {
 
     const std::filesystem::path& Path() const { return path_; }
 
-    // Writes bytes to a file below the folder, making the folders on the way.
-    std::filesystem::path Write(const std::filesystem::path& relative,
-                                std::string_view bytes) const {
-        const auto full = path_ / relative;
+    // Writes bytes to a file below the folder (its relative path in UTF-8), making the folders
+    // on the way.
+    std::filesystem::path Write(std::string_view relative, std::string_view bytes) const {
+        const auto full = path_ / Utf8(relative);
         std::filesystem::create_directories(full.parent_path());
         std::ofstream out(full, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return full;
     }
 
-    void MakeDir(const std::filesystem::path& relative) const {
-        std::filesystem::create_directories(path_ / relative);
+    void MakeDir(std::string_view relative) const {
+        std::filesystem::create_directories(path_ / Utf8(relative));
     }
 
-    void MakeFifo(const std::filesystem::path& relative) const {
-        const auto full = path_ / relative;
+#ifndef _WIN32
+    void MakeFifo(std::string_view relative) const {
+        const auto full = path_ / Utf8(relative);
         std::filesystem::create_directories(full.parent_path());
         if (::mkfifo(full.c_str(), 0644) != 0) std::abort();
     }
+#endif
+
+    // The absolute path of a file below the folder as the program's messages spell it: the
+    // host's separators, UTF-8.
+    std::string HostPathOf(std::string_view relative) const {
+        return (path_ / Utf8(relative).make_preferred()).string();
+    }
 
   private:
+    static std::filesystem::path Utf8(std::string_view text) {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    }
+
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };

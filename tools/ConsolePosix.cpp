@@ -6,6 +6,8 @@ namespace geotest::cli {
 
 void SetUpConsole() {}
 
-bool StandardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+bool StandardInputIsTerminal() {
+    return ::isatty(STDIN_FILENO) == 1;
+}
 
 }  // namespace geotest::cli

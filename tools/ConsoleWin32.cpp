@@ -21,7 +21,9 @@ bool IsConsole(HANDLE handle) {
 std::size_t WholeCharacters(const std::string& text) {
     std::size_t end = text.size();
     std::size_t back = 0;
-    while (back < 4 && back < end && (static_cast<unsigned char>(text[end - 1 - back]) & 0xC0) == 0x80) ++back;
+    while (back < 4 && back < end &&
+           (static_cast<unsigned char>(text[end - 1 - back]) & 0xC0) == 0x80)
+        ++back;
     if (back < end) {
         const auto lead = static_cast<unsigned char>(text[end - 1 - back]);
         const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -32,10 +34,10 @@ std::size_t WholeCharacters(const std::string& text) {
 
 // UTF-8 written to a console as UTF-16.
 class ConsoleOutput : public std::streambuf {
-public:
+  public:
     explicit ConsoleOutput(HANDLE handle) : handle_(handle) {}
 
-protected:
+  protected:
     int_type overflow(int_type c) override {
         if (c != traits_type::eof()) {
             pending_ += static_cast<char>(c);
@@ -53,13 +55,15 @@ protected:
         return 0;
     }
 
-private:
+  private:
     void Flush() {
         const std::size_t whole = WholeCharacters(pending_);
         if (whole == 0) return;
-        const int size = ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), nullptr, 0);
+        const int size =
+            ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), nullptr, 0);
         std::wstring wide(static_cast<std::size_t>(size), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), wide.data(), size);
+        ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), wide.data(),
+                              size);
         DWORD written = 0;
         ::WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         pending_.erase(0, whole);
@@ -71,29 +75,31 @@ private:
 
 // A console's typed lines, read as UTF-16 and given as UTF-8 with "\n" line ends.
 class ConsoleInput : public std::streambuf {
-public:
+  public:
     explicit ConsoleInput(HANDLE handle) : handle_(handle) {}
 
-protected:
+  protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
         wchar_t wide[1024];
         DWORD read = 0;
-        if (!::ReadConsoleW(handle_, wide, 1024, &read, nullptr) || read == 0) return traits_type::eof();
+        if (!::ReadConsoleW(handle_, wide, 1024, &read, nullptr) || read == 0)
+            return traits_type::eof();
         std::wstring text(wide, read);
-        for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n")) text.erase(at, 1);
+        for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n"))
+            text.erase(at, 1);
         // Ctrl-Z at the start of a line ends the input, as in cmd.exe.
         if (text.starts_with(L'\x1A')) return traits_type::eof();
-        const int size =
-            ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        const int size = ::WideCharToMultiByte(
+            CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
         buffer_.assign(static_cast<std::size_t>(size), '\0');
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), buffer_.data(), size, nullptr,
-                              nullptr);
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                              buffer_.data(), size, nullptr, nullptr);
         setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
         return buffer_.empty() ? traits_type::eof() : traits_type::to_int_type(*gptr());
     }
 
-private:
+  private:
     HANDLE handle_;
     std::string buffer_;
 };
@@ -121,6 +127,8 @@ void SetUpConsole() {
     }
 }
 
-bool StandardInputIsTerminal() { return IsConsole(::GetStdHandle(STD_INPUT_HANDLE)); }
+bool StandardInputIsTerminal() {
+    return IsConsole(::GetStdHandle(STD_INPUT_HANDLE));
+}
 
 }  // namespace geotest::cli

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "check/Check.h"
 #include "platform/BitmapWriter.h"
@@ -101,9 +102,10 @@ std::string Lines(int count) {
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DataSets, CheckFinding,
-    ::testing::Values(
+// The rows, with those only POSIX can make.
+std::vector<Breakage> Rows() {
+    std::vector<Breakage> rows = {
+
         Breakage{"missing_text", [](const TempDir& d) { Remove(d, "Question/Question 4.txt"); },
                  "Question/Question 4.txt", Severity::Error, Kind::FileMissing, ""},
         Breakage{"missing_answer_folder", [](const TempDir& d) { Remove(d, "Answer"); },
@@ -114,12 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
                      d.MakeDir("Pic/Pic 5.bmp");
                  },
                  "Pic/Pic 5.bmp", Severity::Error, Kind::NotARegularFile, ""},
-        Breakage{"fifo_instead_of_key",
-                 [](const TempDir& d) {
-                     Remove(d, "Answer/Answer 2.txt");
-                     d.MakeFifo("Answer/Answer 2.txt");
-                 },
-                 "Answer/Answer 2.txt", Severity::Error, Kind::NotARegularFile, ""},
         Breakage{"invalid_picture",
                  [](const TempDir& d) { Write(d, "Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); },
                  "Pic/Pic 7.bmp", Severity::Error, Kind::LoadFails, "Bitmap image is not valid."},
@@ -170,13 +166,26 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\r\n\r\n"); },
                  "Answer/Answer 9.txt", Severity::Error, Kind::KeyNamesNoOption, ""},
         Breakage{"lines_past_the_tenth",
-                 [](const TempDir&
-                        d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\n\n\n\n\n\n\n\n\n\xC1\n"); },
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 9.txt", "\xC0\n\n\n\n\n\n\n\n\n\n\xC1\n");
+                 },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLinesPastTenth, ""},
         Breakage{"duplicate_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\xC0\n"); },
-                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLetterTwice, "А", 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLetterTwice, "А", 0, 2}};
+#ifndef _WIN32
+    rows.push_back(Breakage{"fifo_instead_of_key",
+                            [](const TempDir& d) {
+                                Remove(d, "Answer/Answer 2.txt");
+                                d.MakeFifo("Answer/Answer 2.txt");
+                            },
+                            "Answer/Answer 2.txt", Severity::Error, Kind::NotARegularFile, ""});
+#endif
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSets, CheckFinding, ::testing::ValuesIn(Rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckDataSet, AKeyOfShortIAloneNamesNoOption) {
     TempDir dir;

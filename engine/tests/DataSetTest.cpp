@@ -74,18 +74,26 @@ TEST_P(LoadAnswerKeyFailure, CarriesTheRuntimeMessage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Situations, LoadAnswerKeyFailure,
-    ::testing::Values(
+// The rows, with those only POSIX can make.
+std::vector<KeyFailure> Rows() {
+    std::vector<KeyFailure> rows = {
+
         KeyFailure{"missing_file", [](const TempDir& d) { d.MakeDir("Answer"); }, "File not found"},
         KeyFailure{"missing_answer_folder", [](const TempDir&) {}, "Invalid filename"},
         KeyFailure{"folder_named_like_the_key",
                    [](const TempDir& d) { d.MakeDir("Answer/Answer 3.txt"); },
                    "File access denied"},
-        KeyFailure{"fifo_named_like_the_key",
-                   [](const TempDir& d) { d.MakeFifo("Answer/Answer 3.txt"); },
-                   "File access denied"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    };
+#ifndef _WIN32
+    rows.push_back(KeyFailure{"fifo_named_like_the_key",
+                              [](const TempDir& d) { d.MakeFifo("Answer/Answer 3.txt"); },
+                              "File access denied"});
+#endif
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, LoadAnswerKeyFailure, ::testing::ValuesIn(Rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace geotest

@@ -6,6 +6,8 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapWriter.h"
 #include "platform/Failure.h"
+#include "platform/HostFile.h"
+#include "testing/HostTexts.h"
 #include "testing/NamedCase.h"
 #include "testing/TempDir.h"
 
@@ -128,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"zero_width", Patched(kGood24, 18, std::string("\0\0\0\0", 4)),
                  "Bitmap image is not valid"},
         FailCase{"huge", Patched(kGood24, 18, std::string("\0\0\1\0\0\0\1\0", 8)),
-                 "System Error.  Code: 12.\nCannot allocate memory"}),
+                 "System Error.  Code: " + std::to_string(HostOutOfMemoryError()) + ".\n" +
+                     HostErrorText(HostOutOfMemoryError())}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodeBitmap, ZeroBytesGiveAnEmptyPicture) {
@@ -193,8 +196,9 @@ TEST(LoadBitmapFile, CannotOpenNamesThePath) {
         LoadBitmapFile("Pic\\Pic 1.Bmp", 320, 240);
         FAIL() << "loaded a missing picture";
     } catch (const Failure& failure) {
-        EXPECT_EQ(std::string(failure.what()), "Cannot open file \"" + dir.Path().string() +
-                                                   "/Pic/Pic 1.Bmp\". No such file or directory");
+        EXPECT_EQ(std::string(failure.what()), "Cannot open file \"" +
+                                                   dir.HostPathOf("Pic/Pic 1.Bmp") + "\". " +
+                                                   testing::NoSuchFileText());
     }
 }
 

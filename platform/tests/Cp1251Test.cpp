@@ -1,6 +1,12 @@
-// Suite: Windows-1251 conversion, checked against the host's iconv.
+// Suite: Windows-1251 conversion, checked against the host's own converter (iconv, or Windows'
+// code page tables).
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <string>
 
@@ -9,6 +15,27 @@
 namespace geotest {
 namespace {
 
+#ifdef _WIN32
+// Converts one code page's bytes to another's through UTF-16; false when the host refuses them.
+bool Iconv(const char* to, const char* from, std::string in, std::string& out) {
+    const auto page = [](const char* name) -> UINT {
+        return std::string(name) == "CP1251" ? 1251 : CP_UTF8;
+    };
+    const int wide = ::MultiByteToWideChar(page(from), MB_ERR_INVALID_CHARS, in.data(),
+                                           static_cast<int>(in.size()), nullptr, 0);
+    if (wide <= 0) return false;
+    std::wstring text(static_cast<std::size_t>(wide), L'\0');
+    ::MultiByteToWideChar(page(from), MB_ERR_INVALID_CHARS, in.data(), static_cast<int>(in.size()),
+                          text.data(), wide);
+    // Windows' table gives the unassigned byte 0x98 a control character; iconv refuses it.
+    if (page(from) == 1251 && text.find(L'\x98') != std::wstring::npos) return false;
+    const int bytes =
+        ::WideCharToMultiByte(page(to), 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+    out.assign(static_cast<std::size_t>(bytes), '\0');
+    ::WideCharToMultiByte(page(to), 0, text.data(), wide, out.data(), bytes, nullptr, nullptr);
+    return true;
+}
+#else
 // Converts with iconv; returns false when iconv refuses the input.
 bool Iconv(const char* to, const char* from, std::string in, std::string& out) {
     iconv_t cd = ::iconv_open(to, from);
@@ -24,6 +51,7 @@ bool Iconv(const char* to, const char* from, std::string in, std::string& out) {
     out.resize(out.size() - outLeft);
     return true;
 }
+#endif
 
 TEST(Cp1251, EveryByteDecodesAsIconvDoes) {
     for (int b = 0; b < 256; ++b) {

@@ -1,14 +1,12 @@
-// Suite: resolving formed paths on the host and the messages of failed opens.
+// Suite: formed paths on the host and the messages of failed opens, on every host.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include "platform/HostFile.h"
+#include "testing/HostTexts.h"
 #include "testing/NamedCase.h"
 #include "testing/TempDir.h"
 
@@ -16,7 +14,6 @@ namespace geotest {
 namespace {
 
 using testing::PrintTo;
-
 using testing::TempDir;
 
 std::string ReadAll(ReadOnlyFile& file) {
@@ -27,31 +24,13 @@ std::string ReadAll(ReadOnlyFile& file) {
     return out;
 }
 
-TEST(ResolveFormedPath, MatchesExactlyFirstThenWithoutCase) {
+TEST(OpenFormed, FindsFilesInAnotherLetterCase) {
     TempDir dir;
     dir.Write("answer/ANSWER 3.TXT", "folded");
-    dir.Write("Pic/Pic 1.bmp", "one");
-    dir.Write("Pic/Pic 1.Bmp", "exact");
-
     ReadOnlyFile file;
     FileError error;
     ASSERT_TRUE(file.OpenFormed("Answer\\Answer 3.txt", error)) << error.HostPath;
     EXPECT_EQ(ReadAll(file), "folded");
-    EXPECT_EQ(file.HostPath(), (dir.Path() / "answer/ANSWER 3.TXT").string());
-
-    ASSERT_TRUE(file.OpenFormed("Pic\\Pic 1.Bmp", error));
-    EXPECT_EQ(ReadAll(file), "exact");
-}
-
-TEST(ResolveFormedPath, SeveralCaseBlindMatchesTakeTheFirstInByteOrder) {
-    TempDir dir;
-    dir.Write("Pic/pic 2.bmp", "lower");
-    dir.Write("Pic/PIC 2.BMP", "upper");
-    dir.Write("Pic/Pic 2.BMP", "mixed");
-    ReadOnlyFile file;
-    FileError error;
-    ASSERT_TRUE(file.OpenFormed("Pic\\Pic 2.bmp", error));
-    EXPECT_EQ(ReadAll(file), "upper");  // "PIC" < "Pic" < "pic"
 }
 
 TEST(ResolveFormedPath, CyrillicNamesMatchWithoutCase) {
@@ -102,73 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                  FileErrorKind::AccessDenied, "File access denied"},
         OpenCase{"folder_named_like_the_key_other_case",
                  [](const TempDir& d) { d.MakeDir("answer/answer 3.TXT"); }, "Answer\\Answer 3.txt",
-                 FileErrorKind::AccessDenied, "File access denied"},
-        OpenCase{"fifo_named_like_the_key",
-                 [](const TempDir& d) { d.MakeFifo("Answer/Answer 3.txt"); },
-                 "Answer\\Answer 3.txt", FileErrorKind::AccessDenied, "File access denied"},
-        OpenCase{"dangling_link",
-                 [](const TempDir& d) {
-                     d.MakeDir("Answer");
-                     std::filesystem::create_symlink("nowhere", d.Path() / "Answer/Answer 3.txt");
-                 },
-                 "Answer\\Answer 3.txt", FileErrorKind::NotFound, "File not found"}),
+                 FileErrorKind::AccessDenied, "File access denied"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OpenHost, RefusesDevicesWithoutReadingThem) {
-    ReadOnlyFile file;
-    FileError error;
-    EXPECT_FALSE(file.OpenHost("/dev/zero", error));
-    EXPECT_EQ(InOutErrorMessage(error), "File access denied");
-}
-
-TEST(ErrorKindOfHostError, ClassesTheHostsErrors) {
-    // Root ignores permission bits, so refusals are checked on the mapping itself.
-    EXPECT_EQ(ErrorKindOfHostError(EACCES), FileErrorKind::AccessDenied);
-    EXPECT_EQ(ErrorKindOfHostError(EPERM), FileErrorKind::AccessDenied);
-    EXPECT_EQ(ErrorKindOfHostError(EISDIR), FileErrorKind::AccessDenied);
-    EXPECT_EQ(ErrorKindOfHostError(ENOENT), FileErrorKind::NotFound);
-    EXPECT_EQ(ErrorKindOfHostError(ENOTDIR), FileErrorKind::PathNotFound);
-    EXPECT_EQ(ErrorKindOfHostError(EMFILE), FileErrorKind::TooManyOpenFiles);
-    EXPECT_EQ(ErrorKindOfHostError(ENFILE), FileErrorKind::TooManyOpenFiles);
-    EXPECT_EQ(ErrorKindOfHostError(EIO), FileErrorKind::Other);
-    EXPECT_EQ(InOutErrorMessage(FileError{FileErrorKind::Other, EIO, "/x"}), "I/O error 5");
-    EXPECT_EQ(InOutErrorMessage(FileError{FileErrorKind::Other, ELOOP, "/x"}),
-              "I/O error " + std::to_string(ELOOP));
-}
-
-TEST(OpenFormed, PermissionBitsRefuseWhenNotRoot) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permission bits";
-    TempDir dir;
-    const auto path = dir.Write("Answer/Answer 1.txt", "x");
-    std::filesystem::permissions(path, std::filesystem::perms::none);
-    ReadOnlyFile file;
-    FileError error;
-    EXPECT_FALSE(file.OpenFormed("Answer\\Answer 1.txt", error));
-    EXPECT_EQ(InOutErrorMessage(error), "File access denied");
-}
-
-TEST(OpenFormed, TooManyOpenFiles) {
-    TempDir dir;
-    dir.Write("Answer/Answer 1.txt", "x");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    // Use up the handles below a small limit, then ask for one more.
-    std::vector<ReadOnlyFile> held;
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &small), 0);
-    FileError error;
-    for (int i = 0; i < 64; ++i) {
-        ReadOnlyFile file;
-        if (!file.OpenFormed("Answer\\Answer 1.txt", error)) break;
-        held.push_back(std::move(file));
-    }
-    ReadOnlyFile extra;
-    const bool opened = extra.OpenFormed("Answer\\Answer 1.txt", error);
-    held.clear();
-    ::setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(InOutErrorMessage(error), "Too many open files");
+TEST(InOutErrorMessage, OtherCodesGiveTheirNumber) {
+    EXPECT_EQ(InOutErrorMessage(FileError{FileErrorKind::Other, 32, "x"}), "I/O error 32");
+    EXPECT_EQ(ReadErrorMessage(23), "I/O error 23");
 }
 
 TEST(CannotOpenMessage, NamesTheAbsolutePathAndTheHostsText) {
@@ -177,18 +95,20 @@ TEST(CannotOpenMessage, NamesTheAbsolutePathAndTheHostsText) {
     ReadOnlyFile file;
     FileError error;
     ASSERT_FALSE(file.OpenFormed("Question\\Question 1.txt", error));
-    EXPECT_EQ(CannotOpenMessage(error), "Cannot open file \"" + dir.Path().string() +
-                                            "/Question/Question 1.txt\". " + HostErrorText(ENOENT));
-    EXPECT_EQ(HostErrorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(CannotOpenMessage(error), "Cannot open file \"" +
+                                            dir.HostPathOf("Question/Question 1.txt") + "\". " +
+                                            testing::NoSuchFileText());
+    EXPECT_FALSE(testing::NoSuchFileText().empty());
+    EXPECT_NE(testing::NoSuchFileText().back(), '.');
 }
 
-TEST(CannotOpenMessage, SpellsFoundFoldersAsOnDisk) {
+TEST(ResolveFormedPath, SpellsFoundFoldersAsOnDisk) {
     TempDir dir;
     dir.MakeDir("PIC");
-    ReadOnlyFile file;
-    FileError error;
-    ASSERT_FALSE(file.OpenFormed("Pic\\Pic 4.bmp", error));
-    EXPECT_EQ(error.HostPath, (dir.Path() / "PIC/Pic 4.bmp").string());
+    const ResolvedPath resolved = ResolveFormedPath("Pic\\Pic 4.bmp");
+    EXPECT_EQ(resolved.HostPath, dir.HostPathOf("PIC/Pic 4.bmp"));
+    EXPECT_EQ(resolved.ErrorKind, FileErrorKind::NotFound);
+    EXPECT_EQ(RelativeToCurrentFolder(resolved.HostPath), "PIC/Pic 4.bmp");
 }
 
 }  // namespace

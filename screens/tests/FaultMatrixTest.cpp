@@ -21,6 +21,7 @@
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 #include "screens/tests/DataSetFixture.h"
+#include "testing/NamedCase.h"
 #include "testing/ScreensReset.h"
 #include "testing/TempDir.h"
 
@@ -30,6 +31,7 @@ namespace {
 using namespace forms;
 using namespace forms::testing;
 using namespace geotest::testing;
+using geotest::testing::PrintTo;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
@@ -73,22 +74,20 @@ void Remove(const TempDir& d, const char* relative) {
     fs::remove_all(d.Path() / relative);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DataSets, CheckFinding,
-    ::testing::Values(
+// The rows, with those only POSIX can make.
+std::vector<Breakage> Rows() {
+    std::vector<Breakage> rows = {
+
         Breakage{"other_letter_case",
                  [](const TempDir& d) {
-                     fs::rename(d.Path() / "Pic/Pic 3.bmp", d.Path() / "Pic/PIC 3.BMP");
+                     // Written anew: a rename that changes only the case may keep the old name.
+                     const std::string bytes = Slurp(d.Path() / "Pic/Pic 3.bmp");
+                     fs::remove(d.Path() / "Pic/Pic 3.bmp");
+                     d.Write("Pic/PIC 3.BMP", bytes);
                  },
                  0, "ок: Pic/PIC 3.BMP: найден (программа ищет «Pic/Pic 3.bmp»"},
         Breakage{"missing_answer_folder", [](const TempDir& d) { Remove(d, "Answer"); }, 1,
                  "ошибка: Answer/Answer 15.txt: нет папки для этого файла"},
-        Breakage{"fifo_instead_of_key",
-                 [](const TempDir& d) {
-                     Remove(d, "Answer/Answer 2.txt");
-                     d.MakeFifo("Answer/Answer 2.txt");
-                 },
-                 1, "ошибка: Answer/Answer 2.txt: это не обычный файл"},
         Breakage{"invalid_picture",
                  [](const TempDir& d) { d.Write("Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); },
                  1, "ошибка: Pic/Pic 7.bmp: программа покажет «Bitmap image is not valid.»"},
@@ -116,8 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int i = 0; i < 20; ++i) text += "line\r\n";
                      d.Write("Question/Question 10.txt", text);
                  },
-                 0, "замечание: Question/Question 10.txt: текст занимает около 20 строк"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 0, "замечание: Question/Question 10.txt: текст занимает около 20 строк"}};
+#ifndef _WIN32
+    rows.push_back(Breakage{"fifo_instead_of_key",
+                            [](const TempDir& d) {
+                                Remove(d, "Answer/Answer 2.txt");
+                                d.MakeFifo("Answer/Answer 2.txt");
+                            },
+                            1, "ошибка: Answer/Answer 2.txt: это не обычный файл"});
+#endif
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSets, CheckFinding, ::testing::ValuesIn(Rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckCommand, FixEncodingRewritesUtf8FilesAndKeepsBackups) {
     TempDir dir;

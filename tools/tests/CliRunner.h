@@ -1,17 +1,24 @@
 #pragma once
-// Runs geotest-cli as a user would, in a given folder, with standard input from a string.
+// Runs geotest-cli as a user would, in a given folder, with standard input from a string, and
+// collects its exit status and both outputs (through pipes on Windows, files elsewhere).
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testing/Slurp.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
 
 namespace geotest::testing {
 
@@ -20,6 +27,88 @@ struct CliResult {
     std::string out;
     std::string err;
 };
+
+#ifdef _WIN32
+
+// One argument of a Windows command line, quoted by the rules the C runtime parses it back with.
+inline std::wstring QuoteArgument(const std::wstring& arg) {
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, L'\\');
+    return out + L"\"";
+}
+
+inline std::wstring Wide(const std::string& utf8) {
+    const std::u8string text(utf8.begin(), utf8.end());
+    return std::filesystem::path(text).wstring();
+}
+
+// Reads a pipe to its end.
+inline std::string ReadAll(HANDLE pipe) {
+    std::string bytes;
+    char chunk[4096];
+    DWORD n = 0;
+    while (::ReadFile(pipe, chunk, sizeof chunk, &n, nullptr) && n > 0) bytes.append(chunk, n);
+    return bytes;
+}
+
+// Standard input from a file, standard output and error through pipes, as a shell pipeline
+// gives them.
+inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<std::string>& args,
+                        const std::string& input = "") {
+    const auto inPath = std::filesystem::temp_directory_path() /
+                        ("geotest-cli-in-" + std::to_string(::GetCurrentProcessId()));
+    std::ofstream(inPath, std::ios::binary) << input;
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE in = ::CreateFileW(inPath.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    ::CreatePipe(&outRead, &outWrite, &inherit, 0);
+    ::CreatePipe(&errRead, &errWrite, &inherit, 0);
+    ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    std::wstring command = QuoteArgument(Wide(GEOTEST_CLI));
+    for (const auto& arg : args) command += L" " + QuoteArgument(Wide(arg));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION process{};
+    CliResult result;
+    const bool started =
+        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                         workDir.c_str(), &startup, &process);
+    for (const HANDLE handle : {in, outWrite, errWrite}) ::CloseHandle(handle);
+    if (started) {
+        std::thread errors([&] { result.err = ReadAll(errRead); });
+        result.out = ReadAll(outRead);
+        errors.join();
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        ::GetExitCodeProcess(process.hProcess, &code);
+        result.status = static_cast<int>(code);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+    ::CloseHandle(outRead);
+    ::CloseHandle(errRead);
+    std::error_code ec;
+    std::filesystem::remove(inPath, ec);
+    return result;
+}
+
+#else
 
 inline std::string Quote(const std::string& arg) {
     std::string out = "'";
@@ -45,5 +134,7 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
     std::filesystem::remove_all(io);
     return result;
 }
+
+#endif
 
 }  // namespace geotest::testing

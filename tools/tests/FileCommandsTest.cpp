@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/BitmapWriter.h"
+#include "platform/Cp1251.h"
+#include "testing/HostTexts.h"
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
 
@@ -38,8 +40,8 @@ TEST(PictureCommand, FailuresAsTheErrorBoxShowsThem) {
     EXPECT_EQ(result.err, "Stream read error.\n");
     result = RunCli(dir.Path(), {"picture", "missing.bmp", "out.ppm"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Cannot open file \"" + dir.Path().string() +
-                              "/missing.bmp\". No such file or directory.\n");
+    EXPECT_EQ(result.err, "Cannot open file \"" + dir.HostPathOf("missing.bmp") + "\". " +
+                              Cp1251ToUtf8(testing::NoSuchFileText()) + ".\n");
 }
 
 TEST(TextCommand, PrintsTheLinesInUtf8) {
@@ -57,8 +59,8 @@ TEST(TextCommand, FolderInThePlaceOfTheFile) {
     dir.MakeDir("q.txt");
     const auto result = RunCli(dir.Path(), {"text", "q.txt"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              "Cannot open file \"" + dir.Path().string() + "/q.txt\". Permission denied.\n");
+    EXPECT_EQ(result.err, "Cannot open file \"" + dir.HostPathOf("q.txt") + "\". " +
+                              Cp1251ToUtf8(testing::DeniedText()) + ".\n");
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+// Suite: host files on POSIX: case-blind matching among several names, FIFOs, devices,
+// permission bits, the process's handle limit, sparse files and the errno mapping.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "platform/Failure.h"
+#include "platform/HostFile.h"
+#include "platform/QuestionText.h"
+#include "testing/NamedCase.h"
+#include "testing/TempDir.h"
+
+namespace geotest {
+namespace {
+
+using testing::TempDir;
+
+std::string ReadAll(ReadOnlyFile& file) {
+    std::string out(64, '\0');
+    int err = 0;
+    const auto n = file.Read(out.data(), out.size(), err);
+    out.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    return out;
+}
+
+TEST(ResolveFormedPath, MatchesExactlyFirstThenWithoutCase) {
+    TempDir dir;
+    dir.Write("answer/ANSWER 3.TXT", "folded");
+    dir.Write("Pic/Pic 1.bmp", "one");
+    dir.Write("Pic/Pic 1.Bmp", "exact");
+
+    ReadOnlyFile file;
+    FileError error;
+    ASSERT_TRUE(file.OpenFormed("Answer\\Answer 3.txt", error)) << error.HostPath;
+    EXPECT_EQ(ReadAll(file), "folded");
+    EXPECT_EQ(file.HostPath(), (dir.Path() / "answer/ANSWER 3.TXT").string());
+
+    ASSERT_TRUE(file.OpenFormed("Pic\\Pic 1.Bmp", error));
+    EXPECT_EQ(ReadAll(file), "exact");
+}
+
+TEST(ResolveFormedPath, SeveralCaseBlindMatchesTakeTheFirstInByteOrder) {
+    TempDir dir;
+    dir.Write("Pic/pic 2.bmp", "lower");
+    dir.Write("Pic/PIC 2.BMP", "upper");
+    dir.Write("Pic/Pic 2.BMP", "mixed");
+    ReadOnlyFile file;
+    FileError error;
+    ASSERT_TRUE(file.OpenFormed("Pic\\Pic 2.bmp", error));
+    EXPECT_EQ(ReadAll(file), "upper");  // "PIC" < "Pic" < "pic"
+}
+
+struct PosixOpenCase {
+    const char* name;
+    void (*make)(const TempDir&);
+    FileErrorKind kind;
+    const char* message;
+};
+
+class PosixOpenFailure : public ::testing::TestWithParam<PosixOpenCase> {};
+
+TEST_P(PosixOpenFailure, MapsToTheRuntimeMessage) {
+    TempDir dir;
+    GetParam().make(dir);
+    ReadOnlyFile file;
+    FileError error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(file.OpenFormed("Answer\\Answer 3.txt", error));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(error.Kind, GetParam().kind);
+    EXPECT_EQ(InOutErrorMessage(error), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, PosixOpenFailure,
+    ::testing::Values(PosixOpenCase{"fifo_named_like_the_key", [](const TempDir& d) { d.MakeFifo("Answer/Answer 3.txt"); },
+                                    FileErrorKind::AccessDenied, "File access denied"},
+                      PosixOpenCase{"dangling_link",
+                                    [](const TempDir& d) {
+                                        d.MakeDir("Answer");
+                                        std::filesystem::create_symlink("nowhere", d.Path() / "Answer/Answer 3.txt");
+                                    },
+                                    FileErrorKind::NotFound, "File not found"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OpenHost, RefusesDevicesWithoutReadingThem) {
+    ReadOnlyFile file;
+    FileError error;
+    EXPECT_FALSE(file.OpenHost("/dev/zero", error));
+    EXPECT_EQ(InOutErrorMessage(error), "File access denied");
+}
+
+TEST(ErrorKindOfHostError, ClassesTheHostsErrors) {
+    // Root ignores permission bits, so refusals are checked on the mapping itself.
+    EXPECT_EQ(ErrorKindOfHostError(EACCES), FileErrorKind::AccessDenied);
+    EXPECT_EQ(ErrorKindOfHostError(EPERM), FileErrorKind::AccessDenied);
+    EXPECT_EQ(ErrorKindOfHostError(EISDIR), FileErrorKind::AccessDenied);
+    EXPECT_EQ(ErrorKindOfHostError(ENOENT), FileErrorKind::NotFound);
+    EXPECT_EQ(ErrorKindOfHostError(ENOTDIR), FileErrorKind::PathNotFound);
+    EXPECT_EQ(ErrorKindOfHostError(EMFILE), FileErrorKind::TooManyOpenFiles);
+    EXPECT_EQ(ErrorKindOfHostError(ENFILE), FileErrorKind::TooManyOpenFiles);
+    EXPECT_EQ(ErrorKindOfHostError(EIO), FileErrorKind::Other);
+    EXPECT_EQ(InOutErrorMessage(FileError{FileErrorKind::Other, EIO, "/x"}), "I/O error 5");
+    EXPECT_EQ(InOutErrorMessage(FileError{FileErrorKind::Other, ELOOP, "/x"}),
+              "I/O error " + std::to_string(ELOOP));
+}
+
+TEST(OpenFormed, PermissionBitsRefuseWhenNotRoot) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permission bits";
+    TempDir dir;
+    const auto path = dir.Write("Answer/Answer 1.txt", "x");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    ReadOnlyFile file;
+    FileError error;
+    EXPECT_FALSE(file.OpenFormed("Answer\\Answer 1.txt", error));
+    EXPECT_EQ(InOutErrorMessage(error), "File access denied");
+}
+
+TEST(OpenFormed, TooManyOpenFiles) {
+    TempDir dir;
+    dir.Write("Answer/Answer 1.txt", "x");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // Use up the handles below a small limit, then ask for one more.
+    std::vector<ReadOnlyFile> held;
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &small), 0);
+    FileError error;
+    for (int i = 0; i < 64; ++i) {
+        ReadOnlyFile file;
+        if (!file.OpenFormed("Answer\\Answer 1.txt", error)) break;
+        held.push_back(std::move(file));
+    }
+    ReadOnlyFile extra;
+    const bool opened = extra.OpenFormed("Answer\\Answer 1.txt", error);
+    held.clear();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(InOutErrorMessage(error), "Too many open files");
+}
+
+TEST(HostErrorText, IsTheSystemsTextWithoutTheFullStop) {
+    EXPECT_EQ(HostErrorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(HostOutOfMemoryError(), ENOMEM);
+    EXPECT_EQ(HostErrorText(ENOMEM), "Cannot allocate memory");
+}
+
+std::string FailureOf(std::string_view formed) {
+    try {
+        LoadQuestionText(formed);
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "loaded";
+}
+
+TEST(LoadQuestionText, FifoIsRefusedAtOnce) {
+    TempDir dir;
+    dir.MakeFifo("Question/Question 1.txt");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(FailureOf("Question\\Question 1.txt"),
+              "Cannot open file \"" + dir.Path().string() + "/Question/Question 1.txt\". Permission denied");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+TEST(LoadQuestionText, HugeSparseFileIsNotReadWhole) {
+    TempDir dir;
+    const auto path = dir.Write("Question/Question 1.txt", "x");
+    ASSERT_EQ(::truncate(path.c_str(), 8ll << 30), 0);  // 8 GiB, mostly a hole of zero bytes
+    EXPECT_EQ(LoadQuestionText("Question\\Question 1.txt"), TextLines{"x"});
+    const auto path2 = dir.Write("Question/Question 2.txt", std::string(MemoCapacity + 10, 'y'));
+    ASSERT_EQ(::truncate(path2.c_str(), 8ll << 30), 0);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(FailureOf("Question\\Question 2.txt"), "Text exceeds memo capacity");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+}  // namespace
+}  // namespace geotest
