@@ -1,6 +1,7 @@
 #pragma once
 // A caption on a form that sizes itself to its text, from its top-left corner.
 
+#include <functional>
 #include <string>
 
 #include "forms/Control.h"
@@ -17,6 +18,11 @@ class TLabel : public TControl {
     void SetFont(const TFont& font);
 
   private:
+    // The font to use for font: smaller when the host replaced its face and the caption would
+    // run wider than the design; widthWith measures the caption in a font.
+    TFont FittedFont(const TFont& font, bool replaced,
+                     const std::function<int(const TFont&)>& widthWith) const;
+
     std::string caption_;
 };
 

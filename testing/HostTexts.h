@@ -16,13 +16,25 @@
 namespace geotest::testing {
 
 #ifdef _WIN32
-inline std::string NoSuchFileText() { return HostErrorText(ERROR_FILE_NOT_FOUND); }
-inline std::string NoSuchFolderText() { return HostErrorText(ERROR_PATH_NOT_FOUND); }
-inline std::string DeniedText() { return HostErrorText(ERROR_ACCESS_DENIED); }
+inline std::string NoSuchFileText() {
+    return HostErrorText(ERROR_FILE_NOT_FOUND);
+}
+inline std::string NoSuchFolderText() {
+    return HostErrorText(ERROR_PATH_NOT_FOUND);
+}
+inline std::string DeniedText() {
+    return HostErrorText(ERROR_ACCESS_DENIED);
+}
 #else
-inline std::string NoSuchFileText() { return HostErrorText(ENOENT); }
-inline std::string NoSuchFolderText() { return HostErrorText(ENOENT); }
-inline std::string DeniedText() { return HostErrorText(EACCES); }
+inline std::string NoSuchFileText() {
+    return HostErrorText(ENOENT);
+}
+inline std::string NoSuchFolderText() {
+    return HostErrorText(ENOENT);
+}
+inline std::string DeniedText() {
+    return HostErrorText(EACCES);
+}
 #endif
 
 }  // namespace geotest::testing

@@ -2,7 +2,6 @@
 
 #include <QFontInfo>
 #include <QLabel>
-#include <algorithm>
 
 #include "forms/qt/Native.h"
 
@@ -36,18 +35,10 @@ void TLabel::SetFont(const TFont& font) {
     QLabel* label = Widget(*this);
     ApplyFont(label, font);
     const bool replaced = QFontInfo(label->font()).family() != QString::fromStdString(font.Name);
-    // The stand-in for a narrow face (Mistral) can be far wider than the original: scale it down
-    // to the design width in one step, then by single pixels if rounding left it too wide.
-    const int width = label->sizeHint().width();
-    if (replaced && width > Width() + 4) {
-        TFont smaller = font;
-        smaller.Height = std::max(6, font.Height * Width() / width);
-        ApplyFont(label, smaller);
-        while (smaller.Height > 6 && label->sizeHint().width() > Width() + 4) {
-            --smaller.Height;
-            ApplyFont(label, smaller);
-        }
-    }
+    ApplyFont(label, FittedFont(font, replaced, [label](const TFont& candidate) {
+                  ApplyFont(label, candidate);
+                  return label->sizeHint().width();
+              }));
     label->resize(label->sizeHint());
 }
 

@@ -78,12 +78,14 @@ TEST_P(PosixOpenFailure, MapsToTheRuntimeMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, PosixOpenFailure,
-    ::testing::Values(PosixOpenCase{"fifo_named_like_the_key", [](const TempDir& d) { d.MakeFifo("Answer/Answer 3.txt"); },
+    ::testing::Values(PosixOpenCase{"fifo_named_like_the_key",
+                                    [](const TempDir& d) { d.MakeFifo("Answer/Answer 3.txt"); },
                                     FileErrorKind::AccessDenied, "File access denied"},
                       PosixOpenCase{"dangling_link",
                                     [](const TempDir& d) {
                                         d.MakeDir("Answer");
-                                        std::filesystem::create_symlink("nowhere", d.Path() / "Answer/Answer 3.txt");
+                                        std::filesystem::create_symlink(
+                                            "nowhere", d.Path() / "Answer/Answer 3.txt");
                                     },
                                     FileErrorKind::NotFound, "File not found"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -165,7 +167,8 @@ TEST(LoadQuestionText, FifoIsRefusedAtOnce) {
     dir.MakeFifo("Question/Question 1.txt");
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(FailureOf("Question\\Question 1.txt"),
-              "Cannot open file \"" + dir.Path().string() + "/Question/Question 1.txt\". Permission denied");
+              "Cannot open file \"" + dir.Path().string() +
+                  "/Question/Question 1.txt\". Permission denied");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 

@@ -22,16 +22,16 @@ using testing::TempDir;
 
 // Another program's handle on a file, open for writing and sharing nothing.
 class HeldForWriting {
-public:
+  public:
     explicit HeldForWriting(const std::filesystem::path& path)
-        : handle_(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr)) {}
+        : handle_(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~HeldForWriting() {
         if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
     }
     bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
 
-private:
+  private:
     HANDLE handle_;
 };
 
@@ -67,8 +67,8 @@ TEST(Win32Files, TextsAndPicturesHeldOpenForWritingCannotBeRead) {
 TEST(Win32Files, OtherReadersDoNotStopTheProgram) {
     TempDir dir;
     const auto path = dir.Write("Answer/Answer 3.txt", "\xC0\r\n");
-    const HANDLE reader = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE reader = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     EXPECT_EQ(LoadAnswerKey("Answer\\Answer 3.txt")[0], "\xC0");
     ::CloseHandle(reader);
@@ -92,22 +92,25 @@ TEST_P(Win32OpenFailure, CarriesTheSystemsCode) {
     EXPECT_EQ(error.HostError, GetParam().code);
     EXPECT_EQ(InOutErrorMessage(error), GetParam().message);
     EXPECT_EQ(error.HostPath, dir.HostPathOf("Answer/Answer 3.txt"));
-    EXPECT_EQ(CannotOpenMessage(error),
-              "Cannot open file \"" + dir.HostPathOf("Answer/Answer 3.txt") + "\". " + HostErrorText(GetParam().code));
+    EXPECT_EQ(CannotOpenMessage(error), "Cannot open file \"" +
+                                            dir.HostPathOf("Answer/Answer 3.txt") + "\". " +
+                                            HostErrorText(GetParam().code));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, Win32OpenFailure,
-    ::testing::Values(CodeCase{"missing_folder", [](const TempDir&) {}, ERROR_PATH_NOT_FOUND, "Invalid filename"},
-                      CodeCase{"missing_file", [](const TempDir& d) { d.MakeDir("Answer"); }, ERROR_FILE_NOT_FOUND,
-                               "File not found"},
+    ::testing::Values(CodeCase{"missing_folder", [](const TempDir&) {}, ERROR_PATH_NOT_FOUND,
+                               "Invalid filename"},
+                      CodeCase{"missing_file", [](const TempDir& d) { d.MakeDir("Answer"); },
+                               ERROR_FILE_NOT_FOUND, "File not found"},
                       CodeCase{"folder_named_like_the_key",
-                               [](const TempDir& d) { d.MakeDir("Answer/Answer 3.txt"); }, ERROR_ACCESS_DENIED,
-                               "File access denied"}),
+                               [](const TempDir& d) { d.MakeDir("Answer/Answer 3.txt"); },
+                               ERROR_ACCESS_DENIED, "File access denied"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Win32Files, SystemTextsComeWithoutTrailingFullStopsOrLineBreaks) {
-    for (const int code : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_NOT_ENOUGH_MEMORY}) {
+    for (const int code : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+                           ERROR_NOT_ENOUGH_MEMORY}) {
         const std::string text = HostErrorText(code);
         ASSERT_FALSE(text.empty()) << code;
         EXPECT_NE(text.back(), '.') << text;
