@@ -4,7 +4,8 @@
 
 namespace geotest::forms {
 
-TFont TLabel::FittedFont(const TFont& font, bool replaced, const std::function<int(const TFont&)>& widthWith) const {
+TFont TLabel::FittedFont(const TFont& font, bool replaced,
+                         const std::function<int(const TFont&)>& widthWith) const {
     // The stand-in for a narrow face (Mistral) can be far wider than the original: scale it down
     // to the design width in one step, then by single pixels if rounding left it too wide.
     const int width = widthWith(font);
