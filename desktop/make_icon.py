@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a 32x32 globe in 16 colours, as geotest.xpm (compiled into the
-program) and geotest.png (installed for the desktop). Run: python3 desktop/make_icon.py"""
+program), geotest.png (installed for the desktop) and windows/geotest.ico (the Windows program's
+icon resource). Run: python3 desktop/make_icon.py"""
 import math
 import pathlib
 import struct
@@ -82,6 +83,24 @@ def main():
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     (HERE / "geotest.png").write_bytes(png)
+
+    # The same picture as a 16-colour icon: a 4-bit colour image and a 1-bit transparency mask,
+    # both bottom-up.
+    palette = [COLOURS[c] for c in used if COLOURS[c] is not None]
+    index = {c: palette.index(COLOURS[c]) if COLOURS[c] else 0 for c in used}
+    colour = b""
+    mask = b""
+    for row in reversed(rows):
+        nibbles = [index[c] for c in row]
+        colour += bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, SIZE, 2))
+        bits = "".join("1" if COLOURS[c] is None else "0" for c in row)
+        mask += int(bits, 2).to_bytes(SIZE // 8, "big")
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette) + b"\0\0\0\0" * (16 - len(palette))
+    header = struct.pack("<IiiHHIIiiII", 40, SIZE, 2 * SIZE, 1, 4, 0, len(colour) + len(mask), 0, 0, 16, 0)
+    image = header + table + colour + mask
+    ico = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16) + image
+    (HERE / "windows").mkdir(exist_ok=True)
+    (HERE / "windows" / "geotest.ico").write_bytes(ico)
 
 
 if __name__ == "__main__":

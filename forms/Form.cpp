@@ -1,8 +1,19 @@
 #include "forms/Form.h"
 
+#include <algorithm>
+
 #include "forms/Control.h"
 
 namespace geotest::forms {
+
+TRect PlaceOnArea(const TRect& design, const TRect& area) {
+    TRect out;
+    out.Width = std::min(design.Width, area.Width);
+    out.Height = std::min(design.Height, area.Height);
+    out.Left = std::clamp(design.Left, area.Left, area.Left + area.Width - out.Width);
+    out.Top = std::clamp(design.Top, area.Top, area.Top + area.Height - out.Height);
+    return out;
+}
 
 void TForm::SetTabOrder(std::initializer_list<TControl*> controls) {
     tabOrder_.assign(controls.begin(), controls.end());

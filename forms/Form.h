@@ -15,6 +15,28 @@ namespace geotest::forms {
 class TControl;
 struct NativeForm;
 
+// The frame the windows were designed with: 4 pixels at the sides and bottom, and a caption 30
+// pixels high from the top edge. The client area is the outer size less these.
+inline constexpr int DesignFrameWidth = 4;
+inline constexpr int DesignCaptionHeight = 30;
+
+// A window this much smaller than its design (window managers and scaled displays round by a
+// device pixel or two) still shows no scroll bars.
+inline constexpr int ScrollSlack = 2;
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TRect&) const = default;
+};
+
+// Where a window designed at design (the frame's place and outer size) goes on a screen whose
+// available area is area: where designed when it lies wholly on the area, else moved onto it,
+// and made no larger than the area.
+TRect PlaceOnArea(const TRect& design, const TRect& area);
+
 class TForm {
   public:
     TForm();

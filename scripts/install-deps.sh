@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-utils imagemagick
   strace valgrind bc
-  fonts-liberation2 fonts-urw-base35 fonts-sjfonts
+  fonts-liberation2 fonts-urw-base35 fonts-sjfonts fonts-dejavu-core
   qt6-translations-l10n libc-l10n locales
   openbox xfwm4 marco mate-settings-daemon-common metacity icewm fluxbox wmctrl
   dbus-x11 at-spi2-core python3-pyatspi

@@ -5,9 +5,15 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_WINDOWS_BUILD_DIR:-$root/build-windows}"
 "$root/scripts/build-windows.sh"
 export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all
+# The windows' tests need a display: Xvfb with a window manager (windows activate at once).
+source "$root/screens/tests/xtest_lib.sh"
+start_xvfb
+start_wm openbox || { echo "openbox did not start"; exit 1; }
 cd "$build"
-# One Wine server for the whole run instead of one per test program.
+# One Wine server for the whole run instead of one per test program, with Wine's own services
+# started here: started by the first test program, they would hold ctest's output pipe open.
 /usr/lib/wine/wineserver -p
+/usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1
 status=0
 ctest --output-on-failure -j"$(nproc)" || status=$?
 /usr/lib/wine/wineserver -k || true

@@ -80,12 +80,12 @@ const TControl* Focused() {
     return nullptr;
 }
 
-Rect Bounds(const TControl& control) {
+TRect Bounds(const TControl& control) {
     const QRect r = control.Native().widget->geometry();
     return {r.left(), r.top(), r.width(), r.height()};
 }
 
-Rect ClientArea(const TForm& form) {
+TRect ClientArea(const TForm& form) {
     const QSize size = form.Native().window->size();
     return {0, 0, size.width(), size.height()};
 }

@@ -5,26 +5,12 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/qt/Native.h"
 
 namespace geotest::forms {
-namespace {
-
-// The frame the windows were designed with: 4 pixels at the sides and bottom, and a caption
-// 30 pixels high from the top edge.
-constexpr int kFrameWidth = 4;
-constexpr int kCaptionHeight = 30;
-
-// A window this much smaller than its design (window managers and scaled displays round by a
-// device pixel or two) still shows no scroll bars.
-constexpr int kScrollSlack = 2;
-
-}  // namespace
-
 FormWindow::FormWindow(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {}
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -38,8 +24,8 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     const NativeForm& native = form_.Native();
     const QSize design = native.client->minimumSize();
     const QSize size = event->size();
-    const bool scroll = size.width() < design.width() - kScrollSlack ||
-                        size.height() < design.height() - kScrollSlack;
+    const bool scroll = size.width() < design.width() - ScrollSlack ||
+                        size.height() < design.height() - ScrollSlack;
     const Qt::ScrollBarPolicy policy = scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     native.scroll->setHorizontalScrollBarPolicy(policy);
     native.scroll->setVerticalScrollBarPolicy(policy);
@@ -71,8 +57,8 @@ void TForm::SetCaption(const std::string& caption) {
 }
 
 void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
-    const QSize clientSize(outerWidth - 2 * kFrameWidth,
-                           outerHeight - kFrameWidth - kCaptionHeight);
+    const QSize clientSize(outerWidth - 2 * DesignFrameWidth,
+                           outerHeight - DesignFrameWidth - DesignCaptionHeight);
     // The controls need the design size; below it the window scrolls.
     native_->client->setMinimumSize(clientSize);
     native_->designPlace = QRect(left, top, outerWidth, outerHeight);
@@ -109,24 +95,20 @@ void TForm::ApplyTabOrder() {
 
 namespace {
 
-// The designed place, unless part of the window would then be off the screen's available area
-// (a scaled display, a small screen): then as near to it as fits, and no larger.
 void PlaceOnScreen(NativeForm& native) {
     const QRect design = native.designPlace;
     QScreen* screen = QGuiApplication::screenAt(design.topLeft());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
     if (screen == nullptr || design.isEmpty()) return;
     const QRect area = screen->availableGeometry();
+    const TRect place = PlaceOnArea({design.left(), design.top(), design.width(), design.height()},
+                                    {area.left(), area.top(), area.width(), area.height()});
     const QSize frame(design.width() - native.client->minimumWidth(),
                       design.height() - native.client->minimumHeight());
-    const QSize outer(std::min(design.width(), area.width()),
-                      std::min(design.height(), area.height()));
-    const int left =
-        std::clamp(design.left(), area.left(), area.left() + area.width() - outer.width());
-    const int top =
-        std::clamp(design.top(), area.top(), area.top() + area.height() - outer.height());
-    if (outer != design.size()) native.window->resize(outer - frame);
-    native.window->move(left, top);
+    if (place.Width != design.width() || place.Height != design.height()) {
+        native.window->resize(QSize(place.Width, place.Height) - frame);
+    }
+    native.window->move(place.Left, place.Top);
 }
 
 }  // namespace

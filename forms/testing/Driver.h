@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include "forms/Form.h"
+
 namespace geotest::forms {
 class TControl;
-class TForm;
 }  // namespace geotest::forms
 
 namespace geotest::forms::testing {
@@ -35,18 +36,10 @@ void Type(const std::string& text);
 // The control with the keyboard focus, or none.
 const TControl* Focused();
 
-struct Rect {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-    bool operator==(const Rect&) const = default;
-};
-
-// Where the control is, in its form's client pixels.
-Rect Bounds(const TControl& control);
-// The form's client area (Left and Top 0).
-Rect ClientArea(const TForm& form);
+// Where the control is, in its form's client pixels at 96 dpi.
+TRect Bounds(const TControl& control);
+// The form's client area (Left and Top 0), at 96 dpi.
+TRect ClientArea(const TForm& form);
 // Whether the form carries the program's 32 x 32 icon.
 bool HasIcon(const TForm& form);
 

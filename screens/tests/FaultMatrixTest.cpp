@@ -3,7 +3,6 @@
 // and each folder missing. For every case: the error reports' exact texts, what the question box
 // and the picture area show, the counts when the run ends, and no step slower than a second.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 #include "screens/tests/DataSetFixture.h"
+#include "testing/HostTexts.h"
 #include "testing/NamedCase.h"
 #include "testing/ScreensReset.h"
 #include "testing/TempDir.h"
@@ -82,8 +82,9 @@ struct FaultCase {
     const char* name;
     File file;
     Fault fault;
-    // The error box's text, or none. {dir} is the data set folder, {asked} the file as the
-    // program asks for it ("Pic/Pic 1.Bmp"), {disk} as it is spelled on disk ("Pic/Pic 1.bmp").
+    // The error box's text, or none. {asked} is the file's full path as the program asks for it
+    // (".../Pic/Pic 1.Bmp"), {disk} as it is spelled on disk (".../Pic/Pic 1.bmp"); the host's
+    // texts are {no-such-file}, {no-such-folder} and {denied}.
     std::string report;
     Box startBox;  // at question 1, at start-up
     Pic startPic;
@@ -92,16 +93,17 @@ struct FaultCase {
     Answer answer = Answer::Judged;
 };
 
-const std::string kMissing = "Cannot open file \"{dir}/{asked}\". No such file or directory.";
-const std::string kDenied = "Cannot open file \"{dir}/{disk}\". Permission denied.";
+const std::string kMissing = "Cannot open file \"{asked}\". {no-such-file}.";
+const std::string kNoFolder = "Cannot open file \"{asked}\". {no-such-folder}.";
+const std::string kDenied = "Cannot open file \"{disk}\". {denied}.";
 const std::string kNotValid = "Bitmap image is not valid.";
 const std::string kReadError = "Stream read error.";
 
 // clang-format off
-const FaultCase kCases[] = {
+const std::vector<FaultCase> kCases = [] {
+    std::vector<FaultCase> rows = {
     {"text_missing",             File::Text, Fault::Missing,           kMissing, Box::Memo1,    Pic::Question, Box::Previous, Pic::Previous},
     {"text_folder",              File::Text, Fault::FolderInPlace,     kDenied,  Box::Memo1,    Pic::Question, Box::Previous, Pic::Previous},
-    {"text_fifo",                File::Text, Fault::FifoInPlace,       kDenied,  Box::Memo1,    Pic::Question, Box::Previous, Pic::Previous},
     {"text_empty",               File::Text, Fault::Empty,             "",       Box::Empty,    Pic::Question, Box::Empty,    Pic::Question},
     {"text_random_bytes",        File::Text, Fault::RandomBytes,       "",       Box::BytesBeforeZero, Pic::Question, Box::BytesBeforeZero, Pic::Question},
     {"text_over_capacity",       File::Text, Fault::OverCapacity,      "Text exceeds memo capacity.", Box::Memo1, Pic::Question, Box::Previous, Pic::Previous},
@@ -110,7 +112,6 @@ const FaultCase kCases[] = {
     {"text_removed_after_shown", File::Text, Fault::RemovedAfterShown, kMissing, Box::Question, Pic::Question, Box::Previous, Pic::Previous},
     {"pic_missing",              File::Pic,  Fault::Missing,           kMissing,  Box::Memo1,    Pic::None,     Box::Question, Pic::Previous},
     {"pic_folder",               File::Pic,  Fault::FolderInPlace,     kDenied,   Box::Memo1,    Pic::None,     Box::Question, Pic::Previous},
-    {"pic_fifo",                 File::Pic,  Fault::FifoInPlace,       kDenied,   Box::Memo1,    Pic::None,     Box::Question, Pic::Previous},
     {"pic_empty",                File::Pic,  Fault::Empty,             "",        Box::Question, Pic::None,     Box::Question, Pic::None},
     {"pic_random_bytes",         File::Pic,  Fault::RandomBytes,       kNotValid, Box::Memo1,    Pic::None,     Box::Question, Pic::Previous},
     {"pic_cut_in_header",        File::Pic,  Fault::CutInHeader,       kReadError, Box::Memo1,   Pic::None,     Box::Question, Pic::Previous},
@@ -121,12 +122,21 @@ const FaultCase kCases[] = {
     {"pic_removed_after_shown",  File::Pic,  Fault::RemovedAfterShown, kMissing,  Box::Question, Pic::Question, Box::Question, Pic::Previous},
     {"key_missing",              File::Key,  Fault::Missing,           "File not found.",     Box::Question, Pic::Question, Box::Question, Pic::Question, Answer::Refused},
     {"key_folder",               File::Key,  Fault::FolderInPlace,     "File access denied.", Box::Question, Pic::Question, Box::Question, Pic::Question, Answer::Refused},
-    {"key_fifo",                 File::Key,  Fault::FifoInPlace,       "File access denied.", Box::Question, Pic::Question, Box::Question, Pic::Question, Answer::Refused},
     {"key_empty",                File::Key,  Fault::Empty,             "",                    Box::Question, Pic::Question, Box::Question, Pic::Question, Answer::Spoiled},
     {"key_random_bytes",         File::Key,  Fault::RandomBytes,       "",                    Box::Question, Pic::Question, Box::Question, Pic::Question, Answer::Spoiled},
     {"key_utf8",                 File::Key,  Fault::Utf8,              "",                    Box::Question, Pic::Question, Box::Question, Pic::Question, Answer::Spoiled},
     {"key_removed_after_shown",  File::Key,  Fault::RemovedAfterShown, "File not found.",     Box::Question, Pic::Question, Box::Question, Pic::Question, Answer::Refused},
-};
+    };
+#ifndef _WIN32
+    // A FIFO in a file's place is refused at once, without waiting for a writer.
+    rows.insert(rows.end(), {
+    {"text_fifo",                File::Text, Fault::FifoInPlace,       kDenied,  Box::Memo1,    Pic::Question, Box::Previous, Pic::Previous},
+    {"pic_fifo",                 File::Pic,  Fault::FifoInPlace,       kDenied,   Box::Memo1,    Pic::None,     Box::Question, Pic::Previous},
+    {"key_fifo",                 File::Key,  Fault::FifoInPlace,       "File access denied.", Box::Question, Pic::Question, Box::Question, Pic::Question, Answer::Refused},
+    });
+#endif
+    return rows;
+}();
 // clang-format on
 
 std::string Relative(File file, int n) {
@@ -147,14 +157,20 @@ std::string Asked(File file, int n) {
     return file == File::Pic && n == 1 ? "Pic/Pic 1.Bmp" : Relative(file, n);
 }
 
-std::string Filled(std::string text, const fs::path& dir, File file, int n) {
+std::string Filled(std::string text, const TempDir& dir, File file, int n) {
     const auto put = [&](const std::string& name, const std::string& value) {
         for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name))
             text.replace(at, name.size(), value);
     };
-    put("{dir}", dir.string());
-    put("{asked}", Asked(file, n));
-    put("{disk}", Relative(file, n));
+    put("{asked}", dir.HostPathOf(Asked(file, n)));
+#ifdef _WIN32
+    put("{disk}", dir.HostPathOf(Asked(file, n)));  // Windows names a file as it was asked for
+#else
+    put("{disk}", dir.HostPathOf(Relative(file, n)));  // the lookup spells what it found as on disk
+#endif
+    put("{no-such-file}", NoSuchFileText());
+    put("{no-such-folder}", NoSuchFolderText());
+    put("{denied}", DeniedText());
     return text;
 }
 
@@ -200,8 +216,10 @@ class FaultMatrix : public ::testing::TestWithParam<std::tuple<FaultCase, int>> 
                 dir_.MakeDir(relative);
                 break;
             case Fault::FifoInPlace:
+#ifndef _WIN32
                 fs::remove(path);
                 dir_.MakeFifo(relative);
+#endif
                 break;
             case Fault::Empty:
                 dir_.Write(relative, "");
@@ -230,7 +248,7 @@ class FaultMatrix : public ::testing::TestWithParam<std::tuple<FaultCase, int>> 
             case Fault::OverCapacity:
                 // Text past the capacity, then a hole up to 4 GiB: nothing may read it whole.
                 dir_.Write(relative, std::string(MemoCapacity + 16, 'x'));
-                ASSERT_EQ(::truncate(path.c_str(), 4ll << 30), 0);
+                fs::resize_file(path, 4ull << 30);
                 break;
             case Fault::Utf8:
                 dir_.Write(relative,
@@ -304,7 +322,9 @@ class FaultMatrix : public ::testing::TestWithParam<std::tuple<FaultCase, int>> 
         }
     }
 
-    std::string Caption() { return Cp1251ToUtf8(Form2->Label1->Caption()); }
+    std::string Caption() {
+        return Cp1251ToUtf8(Form2->Label1->Caption());
+    }
 
     TempDir dir_;
     std::vector<std::string> reports_;
@@ -312,7 +332,7 @@ class FaultMatrix : public ::testing::TestWithParam<std::tuple<FaultCase, int>> 
 
 TEST_P(FaultMatrix, WholeRun) {
     const auto& [row, n] = GetParam();
-    const std::string report = Filled(row.report, dir_.Path(), row.file, n);
+    const std::string report = Filled(row.report, dir_, row.file, n);
     const bool removedLater = row.fault == Fault::RemovedAfterShown;
     if (!removedLater) Apply(row.file, row.fault, n);
 
@@ -400,7 +420,7 @@ TEST_P(MissingFolder, EachFileFailsWhereItIsNeeded) {
     CreateScreens(*Application);
     Form1->Show();
     Click(*Form1->Button1);
-    const auto missing = [&](int n) { return Filled(kMissing, dir_.Path(), row.file, n); };
+    const auto missing = [&](int n) { return Filled(kNoFolder, dir_, row.file, n); };
     std::vector<std::string> expected;
     if (row.file != File::Key) expected.push_back(missing(1));
     for (int q = 1; q <= 15; ++q) {

@@ -15,6 +15,7 @@
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 #include "screens/tests/DataSetFixture.h"
+#include "testing/HostTexts.h"
 #include "testing/ScreensReset.h"
 #include "testing/TempDir.h"
 
@@ -150,8 +151,9 @@ TEST_F(Screens, EmptyNamesGiveTwoSpaces) {
 TEST_F(Screens, MissingPicFolder) {
     std::filesystem::remove_all(dir_.Path() / "Pic");
     StartUp();
-    EXPECT_EQ(reports_, std::vector<std::string>{"Cannot open file \"" + dir_.Path().string() +
-                                                 "/Pic/Pic 1.Bmp\". No such file or directory."});
+    EXPECT_EQ(reports_,
+              std::vector<std::string>{"Cannot open file \"" + dir_.HostPathOf("Pic/Pic 1.Bmp") +
+                                       "\". " + geotest::testing::NoSuchFolderText() + "."});
     Start();
     EXPECT_EQ(Form2->Image1->Picture().Width, 0);
     EXPECT_EQ(Form2->Memo1->Text(), "Memo1");
@@ -175,7 +177,8 @@ TEST_F(Screens, QuestionOneTextMissingAtStartUp) {
     std::filesystem::remove(dir_.Path() / "Question/Question 1.txt");
     StartUp();
     ASSERT_EQ(reports_.size(), std::size_t{1});
-    EXPECT_TRUE(reports_[0].ends_with("/Question/Question 1.txt\". No such file or directory."));
+    EXPECT_EQ(reports_[0], "Cannot open file \"" + dir_.HostPathOf("Question/Question 1.txt") +
+                               "\". " + geotest::testing::NoSuchFileText() + ".");
     EXPECT_EQ(Form2->Image1->Picture().At(1, 1), PictureColour(1));
     EXPECT_EQ(Form2->Memo1->Text(), "Memo1");
     EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос:");
@@ -210,7 +213,8 @@ TEST_F(Screens, MissingTextOfTheNextQuestion) {
     Tick({1});
     Answer();
     ASSERT_EQ(reports_.size(), std::size_t{1});
-    EXPECT_TRUE(reports_[0].ends_with("/Question/Question 5.txt\". No such file or directory."));
+    EXPECT_EQ(reports_[0], "Cannot open file \"" + dir_.HostPathOf("Question/Question 5.txt") +
+                               "\". " + geotest::testing::NoSuchFileText() + ".");
     EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос: 5 из 15");
     EXPECT_EQ(Utf8(Form2->Memo1->Text()), QuestionShown(4));
     EXPECT_EQ(Form2->Image1->Picture().At(1, 1), PictureColour(4));  // loading stopped before it
@@ -292,13 +296,13 @@ TEST_F(Screens, TypedQuestionTextIsDiscardedByTheNextQuestion) {
 
 TEST_F(Screens, LayoutOfTheScreens) {
     StartUp();
-    EXPECT_EQ(ClientArea(*Form1), (Rect{0, 0, 360, 250}));
-    EXPECT_EQ(ClientArea(*Form2), (Rect{0, 0, 824, 338}));
-    EXPECT_EQ(ClientArea(*Form3), (Rect{0, 0, 377, 382}));
+    EXPECT_EQ(ClientArea(*Form1), (TRect{0, 0, 360, 250}));
+    EXPECT_EQ(ClientArea(*Form2), (TRect{0, 0, 824, 338}));
+    EXPECT_EQ(ClientArea(*Form3), (TRect{0, 0, 377, 382}));
     EXPECT_EQ(Utf8(Form2->CheckBox10->Caption()), "К");
-    EXPECT_EQ(Bounds(*Form2->CheckBox10), (Rect{656, 312, 33, 17}));
-    EXPECT_EQ(Bounds(*Form2->CheckBox3), (Rect{536, 288, 33, 17}));
-    EXPECT_EQ(Bounds(*Form2->Image1), (Rect{496, 8, 320, 240}));
+    EXPECT_EQ(Bounds(*Form2->CheckBox10), (TRect{656, 312, 33, 17}));
+    EXPECT_EQ(Bounds(*Form2->CheckBox3), (TRect{536, 288, 33, 17}));
+    EXPECT_EQ(Bounds(*Form2->Image1), (TRect{496, 8, 320, 240}));
     EXPECT_EQ(Utf8(Form3->Label1->Caption()), "Серьёзно  : - |");
     EXPECT_EQ(Utf8(Form3->Label2->Caption()), "С юмором  : - )");
     EXPECT_EQ(Utf8(Form1->Caption()), "Тест по географии");

@@ -1,0 +1,128 @@
+// The test driver on Win32: mouse and keyboard messages through the program's own event loop,
+// as the window system would deliver them.
+#include <chrono>
+#include <thread>
+
+#include "forms/Application.h"
+#include "forms/CheckBox.h"
+#include "forms/Control.h"
+#include "forms/Form.h"
+#include "forms/testing/Driver.h"
+#include "forms/win32/Native.h"
+
+namespace geotest::forms::testing {
+namespace {
+
+void Pump() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));  // for whoever runs the loop
+            return;
+        }
+        DispatchOne(message);
+    }
+}
+
+// Posts a key's messages to the focused window and lets the loop handle them.
+void SendKey(WPARAM key, bool extended = false) {
+    const HWND focus = ::GetFocus();
+    if (focus == nullptr) return;
+    const UINT scan = ::MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+    const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (extended ? (1 << 24) : 0);
+    ::PostMessageW(focus, WM_KEYDOWN, key, down);
+    ::PostMessageW(focus, WM_KEYUP, key, down | (1u << 30) | (1u << 31));
+    Pump();
+}
+
+}  // namespace
+
+void SetUpWindowSystem() {}
+
+void ProcessEvents() {
+    Pump();
+}
+
+bool WaitUntilActive(const TForm& form) {
+    const HWND hwnd = form.Native().hwnd;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        Pump();
+        if (::IsWindowVisible(hwnd) && ::GetActiveWindow() == hwnd) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void Click(const TControl& control) {
+    const HWND hwnd = control.Native().hwnd;
+    RECT rect;
+    ::GetClientRect(hwnd, &rect);
+    // A check box is clicked on its box, anything else in its middle.
+    const bool box = dynamic_cast<const TCheckBox*>(&control) != nullptr;
+    const LPARAM at = MAKELPARAM(box ? 5 : rect.right / 2, rect.bottom / 2);
+    ::PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    Pump();
+}
+
+void Press(Key key) {
+    switch (key) {
+        case Key::Tab:
+            SendKey(VK_TAB);
+            break;
+        case Key::Return:
+            SendKey(VK_RETURN);
+            break;
+        case Key::Enter:
+            SendKey(VK_RETURN, true);
+            break;
+        case Key::Space:
+            SendKey(VK_SPACE);
+            break;
+        case Key::Escape:
+            SendKey(VK_ESCAPE);
+            break;
+    }
+}
+
+void Type(const std::string& text) {
+    for (const wchar_t ch : Wide(text)) {
+        const HWND focus = ::GetFocus();
+        if (focus == nullptr) return;
+        ::PostMessageW(focus, WM_CHAR, ch, 1);
+        Pump();
+    }
+}
+
+const TControl* Focused() {
+    return ControlOf(::GetFocus());
+}
+
+TRect Bounds(const TControl& control) {
+    const HWND hwnd = control.Native().hwnd;
+    const NativeForm& form = control.Owner().Native();
+    RECT rect;
+    ::GetWindowRect(hwnd, &rect);
+    ::MapWindowPoints(nullptr, form.hwnd, reinterpret_cast<POINT*>(&rect), 2);
+    const UINT dpi = form.dpi;
+    return {Unscale(rect.left + form.scrollX, dpi), Unscale(rect.top + form.scrollY, dpi),
+            Unscale(rect.right - rect.left, dpi), Unscale(rect.bottom - rect.top, dpi)};
+}
+
+TRect ClientArea(const TForm& form) {
+    RECT rect;
+    ::GetClientRect(form.Native().hwnd, &rect);
+    return {0, 0, Unscale(rect.right, form.Native().dpi), Unscale(rect.bottom, form.Native().dpi)};
+}
+
+bool HasIcon(const TForm& form) {
+    return ::SendMessageW(form.Native().hwnd, WM_GETICON, ICON_BIG, 0) != 0;
+}
+
+void RequestClose(const TForm& form) {
+    ::PostMessageW(form.Native().hwnd, WM_CLOSE, 0, 0);
+    Pump();
+}
+
+}  // namespace geotest::forms::testing

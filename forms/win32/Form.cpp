@@ -1,0 +1,312 @@
+#include "forms/Form.h"
+
+#include <algorithm>
+
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Control.h"
+#include "forms/win32/Native.h"
+
+namespace geotest::forms {
+namespace {
+
+constexpr DWORD kStyle = WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;  // no WS_SYSMENU: no buttons
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+TForm* FormOf(HWND hwnd) {
+    return reinterpret_cast<TForm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// The outer size for the design client size at the window's resolution.
+SIZE OuterSize(const NativeForm& native) {
+    RECT rect{0, 0, Scale(native.clientWidth, native.dpi), Scale(native.clientHeight, native.dpi)};
+    ::AdjustWindowRectExForDpi(&rect, kStyle, FALSE, kExStyle, native.dpi);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Scroll bars only when the window is really smaller than its controls; a device pixel or two
+// lost to rounding must not turn them on. The client area scrolls its controls.
+void UpdateScrollBars(NativeForm& native) {
+    RECT client;
+    ::GetClientRect(native.hwnd, &client);
+    const int designWidth = Scale(native.clientWidth, native.dpi);
+    const int designHeight = Scale(native.clientHeight, native.dpi);
+    const int slack = Scale(ScrollSlack, native.dpi);
+    const bool scroll = client.right < designWidth - slack || client.bottom < designHeight - slack;
+    const int wantX = scroll ? std::clamp(native.scrollX, 0,
+                                          std::max(0, designWidth - static_cast<int>(client.right)))
+                             : 0;
+    const int wantY = scroll
+                          ? std::clamp(native.scrollY, 0,
+                                       std::max(0, designHeight - static_cast<int>(client.bottom)))
+                          : 0;
+    if (wantX != native.scrollX || wantY != native.scrollY) {
+        ::ScrollWindowEx(native.hwnd, native.scrollX - wantX, native.scrollY - wantY, nullptr,
+                         nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+        native.scrollX = wantX;
+        native.scrollY = wantY;
+    }
+    for (const int bar : {SB_HORZ, SB_VERT}) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        info.nMin = 0;
+        info.nMax = (bar == SB_HORZ ? designWidth : designHeight) - 1;
+        // A page as large as the range hides the bar.
+        info.nPage = scroll ? static_cast<UINT>(bar == SB_HORZ ? client.right : client.bottom)
+                            : static_cast<UINT>(info.nMax + 1);
+        info.nPos = bar == SB_HORZ ? native.scrollX : native.scrollY;
+        ::SetScrollInfo(native.hwnd, bar, &info, TRUE);
+    }
+}
+
+void ScrollTo(NativeForm& native, int bar, int position) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(native.hwnd, bar, &info);
+    position = std::clamp(position, info.nMin,
+                          std::max(info.nMin, info.nMax - static_cast<int>(info.nPage) + 1));
+    int& current = bar == SB_HORZ ? native.scrollX : native.scrollY;
+    const int delta = current - position;
+    if (delta == 0) return;
+    ::ScrollWindowEx(native.hwnd, bar == SB_HORZ ? delta : 0, bar == SB_VERT ? delta : 0, nullptr,
+                     nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    current = position;
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    ::SetScrollInfo(native.hwnd, bar, &info, TRUE);
+}
+
+void OnScroll(NativeForm& native, int bar, WPARAM wParam) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(native.hwnd, bar, &info);
+    int position = info.nPos;
+    switch (LOWORD(wParam)) {
+        case SB_LINEUP:
+            position -= Scale(16, native.dpi);
+            break;
+        case SB_LINEDOWN:
+            position += Scale(16, native.dpi);
+            break;
+        case SB_PAGEUP:
+            position -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGEDOWN:
+            position += static_cast<int>(info.nPage);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            position = info.nTrackPos;
+            break;
+        case SB_TOP:
+            position = info.nMin;
+            break;
+        case SB_BOTTOM:
+            position = info.nMax;
+            break;
+        default:
+            break;
+    }
+    ScrollTo(native, bar, position);
+}
+
+// Everything scaled anew for another resolution: the controls' places and fonts.
+void Rescale(TForm& form, UINT dpi) {
+    NativeForm& native = form.Native();
+    native.dpi = dpi;
+    native.scrollX = native.scrollY = 0;
+    const HFONT old = native.hfont;
+    native.hfont = MakeFont(native.font, dpi);
+    for (const auto& control : form.Controls()) {
+        NativeControl& c = control->Native();
+        ::SetWindowPos(c.hwnd, nullptr, Scale(control->Left(), dpi), Scale(control->Top(), dpi),
+                       Scale(control->Width(), dpi), Scale(control->Height(), dpi),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        if (c.hfont == nullptr) {
+            ::SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native.hfont), TRUE);
+        } else {
+            SetControlFont(*control, c.font);
+        }
+        if (c.autoSize) FitToText(c);
+    }
+    if (old != nullptr) ::DeleteObject(old);
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm* form = FormOf(hwnd);
+    if (form == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    NativeForm& native = form->Native();
+    switch (message) {
+        case WM_CLOSE:
+            // A close request hides the window; the application decides whether the program ends.
+            ::ShowWindow(hwnd, SW_HIDE);
+            if (Application != nullptr) Application->FormClosed(*form);
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+                if (auto* button =
+                        dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam))))
+                    button->Click();
+            }
+            return 0;  // IDOK and IDCANCEL from the dialog keys do nothing
+        case DM_GETDEFID:
+            return 0;  // no default button
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT: {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            const TControl* control = ControlOf(reinterpret_cast<HWND>(lParam));
+            ::SetTextColor(
+                dc, ColorRef(control != nullptr ? control->Native().color : TColor::clWindowText));
+            if (message == WM_CTLCOLOREDIT) {
+                ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+            }
+            // Labels and tick boxes are transparent on the form's colour.
+            ::SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+        }
+        case WM_SIZE:
+            UpdateScrollBars(native);
+            return 0;
+        case WM_HSCROLL:
+            OnScroll(native, SB_HORZ, wParam);
+            return 0;
+        case WM_VSCROLL:
+            OnScroll(native, SB_VERT, wParam);
+            return 0;
+        case WM_DPICHANGED: {
+            Rescale(*form, HIWORD(wParam));
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            ::SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
+                           suggested->right - suggested->left, suggested->bottom - suggested->top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void InitializeWindows(NativeApplication& application) {
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = FormProc;
+    form.hInstance = application.instance;
+    form.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);  // clBtnFace
+    form.lpszClassName = L"GeotestForm";
+    ::RegisterClassExW(&form);
+    RegisterImageClass(application.instance);
+}
+
+TForm::TForm() : native_(std::make_unique<NativeForm>()) {
+    const HWND owner = Application != nullptr ? Application->Native().owner : nullptr;
+    native_->hwnd =
+        ::CreateWindowExW(kExStyle, L"GeotestForm", L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100,
+                          100, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowLongPtrW(native_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    native_->dpi = ::GetDpiForWindow(native_->hwnd);
+    native_->hfont = MakeFont(native_->font, native_->dpi);
+    if (Application != nullptr && Application->Native().bigIcon != nullptr) {
+        ::SendMessageW(native_->hwnd, WM_SETICON, ICON_BIG,
+                       reinterpret_cast<LPARAM>(Application->Native().bigIcon));
+        ::SendMessageW(native_->hwnd, WM_SETICON, ICON_SMALL,
+                       reinterpret_cast<LPARAM>(Application->Native().smallIcon));
+    }
+}
+
+TForm::~TForm() {
+    controls_.clear();
+    ::SetWindowLongPtrW(native_->hwnd, GWLP_USERDATA, 0);
+    ::DestroyWindow(native_->hwnd);
+    if (native_->hfont != nullptr) ::DeleteObject(native_->hfont);
+}
+
+void TForm::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    ::SetWindowTextW(native_->hwnd, Wide(caption).c_str());
+}
+
+void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
+    native_->left = left;
+    native_->top = top;
+    native_->clientWidth = outerWidth - 2 * DesignFrameWidth;
+    native_->clientHeight = outerHeight - DesignFrameWidth - DesignCaptionHeight;
+    const SIZE outer = OuterSize(*native_);
+    ::SetWindowPos(native_->hwnd, nullptr, Scale(left, native_->dpi), Scale(top, native_->dpi),
+                   outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetBorderIcons(std::initializer_list<TBorderIcon> icons) {
+    // Only a system menu would bring title-bar buttons; none of the program's windows has one.
+    LONG_PTR style = ::GetWindowLongPtrW(native_->hwnd, GWL_STYLE);
+    bool systemMenu = false;
+    for (const TBorderIcon icon : icons)
+        systemMenu = systemMenu || icon == TBorderIcon::biSystemMenu;
+    style = systemMenu ? style | WS_SYSMENU : style & ~static_cast<LONG_PTR>(WS_SYSMENU);
+    ::SetWindowLongPtrW(native_->hwnd, GWL_STYLE, style);
+}
+
+void TForm::SetColor(TColor) {
+    // The window class paints clBtnFace, the only colour a form has.
+}
+
+void TForm::SetFont(const TFont& font) {
+    native_->font = font;
+    if (native_->hfont != nullptr) ::DeleteObject(native_->hfont);
+    native_->hfont = MakeFont(font, native_->dpi);
+    for (const auto& control : controls_) {
+        if (control->Native().hfont == nullptr) {
+            ::SendMessageW(control->Native().hwnd, WM_SETFONT,
+                           reinterpret_cast<WPARAM>(native_->hfont), TRUE);
+            if (control->Native().autoSize) FitToText(control->Native());
+        }
+    }
+}
+
+void TForm::ApplyTabOrder() {
+    // The dialog keys follow the windows' z-order.
+    HWND previous = HWND_TOP;
+    for (TControl* control : tabOrder_) {
+        ::SetWindowPos(control->Native().hwnd, previous, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control->Native().hwnd;
+    }
+}
+
+void TForm::Show() {
+    if (!::IsWindowVisible(native_->hwnd)) {
+        // The designed place, unless part of the window would be off the monitor's work area.
+        const SIZE outer = OuterSize(*native_);
+        const POINT designed{Scale(native_->left, native_->dpi), Scale(native_->top, native_->dpi)};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromPoint(designed, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT& work = monitor.rcWork;
+        const TRect place =
+            PlaceOnArea({designed.x, designed.y, outer.cx, outer.cy},
+                        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+        ::SetWindowPos(native_->hwnd, nullptr, place.Left, place.Top, place.Width, place.Height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (!tabOrder_.empty()) native_->focus = tabOrder_.front()->Native().hwnd;
+    ::ShowWindow(native_->hwnd, SW_SHOW);
+    ::SetForegroundWindow(native_->hwnd);
+    if (native_->focus != nullptr) ::SetFocus(native_->focus);
+}
+
+void TForm::Hide() {
+    ::ShowWindow(native_->hwnd, SW_HIDE);
+}
+
+bool TForm::Visible() const {
+    return ::IsWindowVisible(native_->hwnd) != FALSE;
+}
+
+}  // namespace geotest::forms

@@ -1,0 +1,180 @@
+#include "forms/win32/Native.h"
+
+#include "forms/Application.h"
+#include "forms/Control.h"
+#include "forms/Form.h"
+#include "platform/Cp1251.h"
+
+namespace geotest::forms {
+
+const wchar_t* const kImageClass = L"GeotestImage";
+
+namespace {
+
+// The window property that leads from a control's window back to the control; a property (not
+// the window's user data) so that any window may be asked, a message box's too.
+const wchar_t* const kControlProperty = L"geotest.control";
+
+}  // namespace
+
+std::wstring Wide(std::string_view cp1251) {
+    std::wstring out;
+    out.reserve(cp1251.size());
+    for (const char c : cp1251)
+        out += static_cast<wchar_t>(Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Narrow(std::wstring_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (const wchar_t c : utf16) out += Cp1251FromUnicode(c);
+    return out;
+}
+
+int Scale(int designPixels, UINT dpi) {
+    return ::MulDiv(designPixels, static_cast<int>(dpi), 96);
+}
+int Unscale(int devicePixels, UINT dpi) {
+    return ::MulDiv(devicePixels, 96, static_cast<int>(dpi));
+}
+
+COLORREF ColorRef(TColor color) {
+    switch (color) {
+        case TColor::clBtnFace:
+            return ::GetSysColor(COLOR_BTNFACE);
+        case TColor::clWindowText:
+            return ::GetSysColor(COLOR_WINDOWTEXT);
+        case TColor::clPurple:
+            return RGB(0x80, 0x00, 0x80);
+    }
+    return 0;
+}
+
+HFONT MakeFont(const TFont& font, UINT dpi) {
+    const std::wstring face = Wide(font.Name);
+    // A negative height asks for the character height, as the design gives it.
+    return ::CreateFontW(-Scale(font.Height, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+}
+
+HWND CreateControl(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle,
+                   const std::wstring& text) {
+    const NativeForm& form = control.Owner().Native();
+    const UINT dpi = form.dpi;
+    const HWND hwnd = ::CreateWindowExW(
+        exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+        Scale(control.Left(), dpi) - form.scrollX, Scale(control.Top(), dpi) - form.scrollY,
+        Scale(control.Width(), dpi), Scale(control.Height(), dpi), form.hwnd, nullptr,
+        ::GetModuleHandleW(nullptr), nullptr);
+    ::SetPropW(hwnd, kControlProperty, &control);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(form.hfont), FALSE);
+    return hwnd;
+}
+
+TControl* ControlOf(HWND hwnd) {
+    return hwnd != nullptr ? static_cast<TControl*>(::GetPropW(hwnd, kControlProperty)) : nullptr;
+}
+
+void DetachControl(HWND hwnd) {
+    ::RemovePropW(hwnd, kControlProperty);
+}
+
+void SetControlFont(TControl& control, const TFont& font) {
+    NativeControl& native = control.Native();
+    if (native.hfont != nullptr) ::DeleteObject(native.hfont);
+    native.font = font;
+    native.color = font.Color;
+    native.hfont = MakeFont(font, control.Owner().Native().dpi);
+    ::SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native.hfont), TRUE);
+}
+
+int TextWidth(const std::wstring& text, HFONT font, bool* replaced, const std::wstring& face) {
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    RECT rect{0, 0, 0, 0};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    if (replaced != nullptr) {
+        wchar_t used[LF_FACESIZE] = {};
+        ::GetTextFaceW(dc, LF_FACESIZE, used);
+        *replaced = ::lstrcmpiW(used, face.c_str()) != 0;
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return rect.right - rect.left;
+}
+
+void FitToText(const NativeControl& control) {
+    const int length = ::GetWindowTextLengthW(control.hwnd);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(control.hwnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    const HFONT font = reinterpret_cast<HFONT>(::SendMessageW(control.hwnd, WM_GETFONT, 0, 0));
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    RECT rect{0, 0, 0, 0};
+    ::DrawTextW(dc, text.empty() ? L" " : text.c_str(),
+                text.empty() ? 1 : static_cast<int>(text.size()), &rect,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    ::SetWindowPos(control.hwnd, nullptr, 0, 0, text.empty() ? 0 : rect.right, rect.bottom,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+bool IsClass(HWND hwnd, const wchar_t* name) {
+    wchar_t buffer[32] = {};
+    ::GetClassNameW(hwnd, buffer, 32);
+    return ::lstrcmpiW(buffer, name) == 0;
+}
+
+bool IsPushButton(HWND hwnd) {
+    if (!IsClass(hwnd, L"BUTTON")) return false;
+    const LONG_PTR type = ::GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+bool IsMultiLineEdit(HWND hwnd) {
+    return IsClass(hwnd, L"EDIT") && (::GetWindowLongPtrW(hwnd, GWL_STYLE) & ES_MULTILINE) != 0;
+}
+
+// The form a message's window belongs to, or none.
+HWND FormOf(HWND hwnd) {
+    if (hwnd == nullptr || Application == nullptr) return nullptr;
+    const HWND root = ::GetAncestor(hwnd, GA_ROOT);
+    for (const auto& form : Application->Forms()) {
+        if (form->Native().hwnd == root) return root;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void DispatchOne(MSG& message) {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        // Enter presses only the focused button; a question box takes it as a line break;
+        // anywhere else it does nothing (no button is a default button).
+        const HWND focus = ::GetFocus();
+        if (IsPushButton(focus)) {
+            if ((message.lParam & (1 << 30)) == 0)
+                ::SendMessageW(focus, BM_CLICK, 0, 0);  // not a repeat
+            return;
+        }
+        if (!IsMultiLineEdit(focus)) return;
+    } else if (message.message == WM_CHAR && message.wParam == L'\r' &&
+               !IsMultiLineEdit(::GetFocus())) {
+        return;
+    } else if (const HWND form = FormOf(message.hwnd);
+               form != nullptr && ::IsDialogMessageW(form, &message)) {
+        // Tab and Shift+Tab follow the tab order; Space presses the focused button.
+        return;
+    }
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
+}  // namespace geotest::forms

@@ -1,0 +1,88 @@
+#pragma once
+// The Win32 backend's native objects behind the forms layer, and what its files share. Included
+// only by forms/win32 and by the Win32 test driver.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "forms/Graphics.h"
+
+namespace geotest::forms {
+
+class TControl;
+class TForm;
+
+struct NativeApplication {
+    HINSTANCE instance = nullptr;
+    // The hidden owner of every form: it holds the program's single task-bar entry.
+    HWND owner = nullptr;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    int exitCode = 0;
+};
+
+struct NativeForm {
+    HWND hwnd = nullptr;
+    int left = 0, top = 0;                  // the designed place of the frame
+    int clientWidth = 0, clientHeight = 0;  // the design client size, 96 dpi
+    TFont font{"MS Sans Serif", 11, TColor::clWindowText};
+    HFONT hfont = nullptr;
+    int scrollX = 0, scrollY = 0;  // how far the client area is scrolled, in device pixels
+    UINT dpi = 96;
+    HWND focus = nullptr;  // the control that has the focus when the window is active
+};
+
+struct NativeControl {
+    HWND hwnd = nullptr;
+    TFont font;
+    HFONT hfont = nullptr;  // made from font when the control has a font of its own
+    TColor color = TColor::clWindowText;
+    bool autoSize = false;           // a label: sized to its caption
+    WNDPROC originalProc = nullptr;  // of a subclassed system control
+};
+
+// Text: Windows-1251 inside, UTF-16 at the Win32 boundary.
+std::wstring Wide(std::string_view cp1251);
+std::string Narrow(std::wstring_view utf16);
+
+// Design pixels (96 dpi) to the window's device pixels and back.
+int Scale(int designPixels, UINT dpi);
+int Unscale(int devicePixels, UINT dpi);
+
+COLORREF ColorRef(TColor color);
+// A font by name and character height in pixels, at a resolution.
+HFONT MakeFont(const TFont& font, UINT dpi);
+
+// Creates a control's window on its form's client area, at its design place, with the form's
+// font; shows it.
+HWND CreateControl(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle,
+                   const std::wstring& text);
+
+// The control whose window this is, or none; and forgetting it as the window goes.
+TControl* ControlOf(HWND hwnd);
+void DetachControl(HWND hwnd);
+
+// Gives a control a font of its own (made at the form's resolution).
+void SetControlFont(TControl& control, const TFont& font);
+
+// Sizes a control to its text in its font, from its top-left corner.
+void FitToText(const NativeControl& control);
+
+// Width of a text in a font, and whether the host drew it in another face than asked.
+int TextWidth(const std::wstring& text, HFONT font, bool* replaced = nullptr,
+              const std::wstring& face = {});
+
+// The image area's window class.
+extern const wchar_t* const kImageClass;
+void RegisterImageClass(HINSTANCE instance);
+
+// One message of the event loop, as the program handles it: dialog-style keyboard navigation,
+// Enter and Space only on the focused button. Shared with the test driver.
+void DispatchOne(MSG& message);
+
+// Registers the window classes and makes the owner window; once per process.
+void InitializeWindows(NativeApplication& application);
+
+}  // namespace geotest::forms
