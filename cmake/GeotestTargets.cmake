@@ -67,9 +67,9 @@ function(add_geotest_qtest name)
 endfunction()
 
 # A GoogleTest suite of forms driven through the backend-neutral test driver, whichever backend
-# is built: add_forms_test(name SOURCES ... LIBS ...)
+# is built: add_forms_test(name SOURCES ... LIBS ... [LABELS ...])
 function(add_forms_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/forms/testing/Main.cpp")
   geotest_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} forms_testing testing GTest::gtest)
@@ -79,5 +79,5 @@ function(add_forms_test name)
     # Real windows on one display: two at once would take the focus from each other.
     set(serial TRUE)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES RUN_SERIAL ${serial})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES RUN_SERIAL ${serial} LABELS "${ARG_LABELS}")
 endfunction()

@@ -47,6 +47,8 @@ void TApplication::FormClosed(const TForm& form) {
         EndLoop(0);
         return;
     }
+    // Where the program has a task-bar entry, its Close is the way out.
+    if (HasTaskBarEntry()) return;
     for (const auto& other : forms_) {
         if (other.get() != &form && other->Visible()) return;
     }

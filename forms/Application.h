@@ -60,8 +60,12 @@ class TApplication {
 
     // A close request reached form, which hides: the main window's close ends the
     // event loop; another window's only hides it, unless no window of the program is left
-    // shown (on X11 no task-bar entry would remain to end it by).
+    // shown and the program has no task-bar entry to end it by (X11).
     void FormClosed(const TForm& form);
+
+    // Whether the program has a task-bar entry of its own, apart from its windows: on Windows
+    // the application's window, whose Close closes the main window even while it is hidden.
+    bool HasTaskBarEntry() const;
 
     // Tests collect error reports instead of showing boxes, see exits instead of exiting, and
     // start again with no forms.

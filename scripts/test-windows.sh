@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows programs and runs their tests under Wine (in build-windows/).
+# Builds the Windows programs and runs their tests under Wine (in build-windows/); arguments
+# go to ctest (-R Win32Forms, -L win32, ...).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_WINDOWS_BUILD_DIR:-$root/build-windows}"
@@ -15,6 +16,6 @@ cd "$build"
 /usr/lib/wine/wineserver -p
 /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1
 status=0
-ctest --output-on-failure -j"$(nproc)" || status=$?
+ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
 /usr/lib/wine/wineserver -k || true
 exit "$status"

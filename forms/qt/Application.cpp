@@ -92,4 +92,9 @@ void TApplication::EndLoop(int exitCode) {
     QApplication::exit(exitCode);
 }
 
+// On X11 a program's windows are all it shows in a task bar.
+bool TApplication::HasTaskBarEntry() const {
+    return false;
+}
+
 }  // namespace geotest::forms

@@ -156,6 +156,10 @@ int TApplication::Run() {
     return message.message == WM_QUIT ? static_cast<int>(message.wParam) : native_->exitCode;
 }
 
+bool TApplication::HasTaskBarEntry() const {
+    return true;
+}
+
 void TApplication::EndLoop(int exitCode) {
     native_->exitCode = exitCode;
     ::PostQuitMessage(exitCode);

@@ -1,0 +1,160 @@
+// Suite: the Win32 backend's own rules, on real windows: the task-bar entry, close requests,
+// the session ending, the frame and the client area.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "forms/Application.h"
+#include "forms/Button.h"
+#include "forms/Form.h"
+#include "forms/win32/Native.h"
+
+using namespace geotest::forms;
+
+namespace {
+
+class TPlainForm : public TForm {
+  public:
+    TPlainForm() {
+        SetCaption("Plain");
+        SetBounds(100, 100, 368, 284);
+        SetBorderIcons({});
+        SetColor(TColor::clBtnFace);
+    }
+    TButton* Button1 = new TButton(this, 8, 8, 75, 25, "One");
+};
+
+HWND Hwnd(const TForm* form) {
+    return form->Native().hwnd;
+}
+HWND Owner() {
+    return Application->Native().owner;
+}
+
+// What happens once the loop runs, and a deadline that ends it with 99.
+std::function<void()> onStart;
+void CALLBACK StartTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (onStart) onStart();
+}
+void CALLBACK DeadlineTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    ::PostQuitMessage(99);
+}
+
+int RunLoop(std::function<void()> start) {
+    onStart = std::move(start);
+    ::SetTimer(nullptr, 0, 10, StartTimer);
+    const UINT_PTR deadline = ::SetTimer(nullptr, 0, 700, DeadlineTimer);
+    const int code = Application->Run();
+    ::KillTimer(nullptr, deadline);
+    MSG stray;
+    while (::PeekMessageW(&stray, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+    }
+    onStart = nullptr;
+    return code;
+}
+
+class Win32Forms : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Application->DestroyForms();
+        Application->CreateForm(main_);
+        Application->CreateForm(other_);
+    }
+    void TearDown() override { Application->DestroyForms(); }
+    TPlainForm* main_ = nullptr;
+    TPlainForm* other_ = nullptr;
+};
+
+// On Windows the task-bar entry stays when every window is hidden, so hiding the last shown
+// window does not end the program: the entry's Close does.
+struct CloseCase {
+    const char* name;
+    bool hideMain;
+    const char* request;  // "main", "other" or "entry" (Close on the task-bar entry)
+    int code;             // 0 when the loop ends, 99 when it goes on
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CloseRequests : public Win32Forms, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseRequests, EndTheLoopOnlyThroughTheMainWindow) {
+    const CloseCase& c = GetParam();
+    const int code = RunLoop([&] {
+        other_->Show();
+        if (c.hideMain) main_->Hide();
+        const std::string request = c.request;
+        if (request == "entry") {
+            ::PostMessageW(Owner(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else {
+            ::PostMessageW(Hwnd(request == "main" ? main_ : other_), WM_CLOSE, 0, 0);
+        }
+    });
+    EXPECT_EQ(code, c.code);
+    const std::string request = c.request;
+    if (request == "other") {
+        EXPECT_FALSE(other_->Visible());
+    } else {
+        EXPECT_FALSE(main_->Visible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32, CloseRequests,
+    ::testing::Values(
+        CloseCase{"main_window_ends_the_program", false, "main", 0},
+        CloseCase{"other_window_hides_while_main_is_shown", false, "other", 99},
+        CloseCase{"other_window_alone_only_hides", true, "other", 99},
+        CloseCase{"task_bar_close_ends_the_program_while_main_is_shown", false, "entry", 0},
+        CloseCase{"task_bar_close_ends_the_program_while_main_is_hidden", true, "entry", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Win32Forms, SessionEndingEndsTheLoopWithZero) {
+    const int code = RunLoop([] { ::PostMessageW(Owner(), WM_ENDSESSION, TRUE, 0); });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(Win32Forms, SessionNotEndingAfterAllLeavesTheProgramRunning) {
+    const int code = RunLoop([] { ::PostMessageW(Owner(), WM_ENDSESSION, FALSE, 0); });
+    EXPECT_EQ(code, 99);
+}
+
+TEST_F(Win32Forms, TaskBarEntryMenuOffersRestoreMinimizeAndCloseOnly) {
+    const HMENU menu = ::GetSystemMenu(Owner(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    for (const UINT item : {SC_RESTORE, SC_MINIMIZE, SC_CLOSE}) {
+        EXPECT_NE(::GetMenuState(menu, item, MF_BYCOMMAND), static_cast<UINT>(-1)) << item;
+    }
+    for (const UINT item : {SC_MAXIMIZE, SC_SIZE, SC_MOVE}) {
+        EXPECT_EQ(::GetMenuState(menu, item, MF_BYCOMMAND), static_cast<UINT>(-1)) << item;
+    }
+}
+
+TEST_F(Win32Forms, FrameHasATitleAndSizingBorderButNoButtons) {
+    const LONG style = ::GetWindowLongW(Hwnd(main_), GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_TRUE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_EQ(::GetWindow(Hwnd(main_), GW_OWNER), Owner());
+}
+
+TEST_F(Win32Forms, ClientAreaIsTheDesignClientSizeAtStandardResolution) {
+    main_->Show();
+    RECT client;
+    ::GetClientRect(Hwnd(main_), &client);
+    if (::GetDpiForWindow(Hwnd(main_)) != 96) GTEST_SKIP() << "display is not at 96 dpi";
+    EXPECT_EQ(client.right, 368 - 2 * DesignFrameWidth);
+    EXPECT_EQ(client.bottom, 284 - DesignCaptionHeight - DesignFrameWidth);
+    main_->Hide();
+}
+
+}  // namespace
