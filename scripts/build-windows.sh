@@ -29,3 +29,5 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DGEOTEST_WERROR="$werror" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
+# The zip and the installer (build-windows/geotest-<version>-win64.zip and .exe).
+(cd "$build" && cpack -G "ZIP;NSIS" >/dev/null) && ls "$build"/geotest-*-win64.{zip,exe}

@@ -7,14 +7,14 @@ packages=(
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils x11-xkb-utils xclip imagemagick
   strace valgrind bc
   fonts-liberation2 fonts-urw-base35 fonts-sjfonts fonts-dejavu-core
   qt6-translations-l10n libc-l10n locales
   openbox xfwm4 marco mate-settings-daemon-common metacity icewm fluxbox wmctrl
   dbus-x11 at-spi2-core python3-pyatspi
   lintian
-  g++-mingw-w64-x86-64-posix wine64 googletest
+  g++-mingw-w64-x86-64-posix wine64 googletest nsis zip
 )
 
 missing=()

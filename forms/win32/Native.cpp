@@ -5,6 +5,11 @@
 #include "forms/Form.h"
 #include "platform/Cp1251.h"
 
+#include <cstdint>
+#include <cwchar>
+#include <string>
+#include <vector>
+
 namespace geotest::forms {
 
 const wchar_t* const kImageClass = L"GeotestImage";
@@ -97,9 +102,26 @@ int TextWidth(const std::wstring& text, HFONT font, bool* replaced, const std::w
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
                 DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     if (replaced != nullptr) {
-        wchar_t used[LF_FACESIZE] = {};
-        ::GetTextFaceW(dc, LF_FACESIZE, used);
-        *replaced = ::lstrcmpiW(used, face.c_str()) != 0;
+        // The face actually drawn: a substitute set up in the registry reports the asked name
+        // from GetTextFace, its outline metrics name the real face (bitmap faces have none).
+        std::wstring used(LF_FACESIZE, L'\0');
+        ::GetTextFaceW(dc, LF_FACESIZE, used.data());
+        used.resize(std::wcslen(used.c_str()));
+        const UINT size = ::GetOutlineTextMetricsW(dc, 0, nullptr);
+        if (size >= sizeof(OUTLINETEXTMETRICW)) {
+            std::vector<char> buffer(size);
+            auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+            if (::GetOutlineTextMetricsW(dc, size, metrics) != 0) {
+                const auto offset = reinterpret_cast<std::uintptr_t>(metrics->otmpFaceName);
+                if (offset > 0 && offset < size)
+                    used = reinterpret_cast<const wchar_t*>(buffer.data() + offset);
+            }
+        }
+        // "Arial" draws as "Arial"; a bold or italic face would add to the name.
+        *replaced =
+            used.size() < face.size() ||
+            ::CompareStringOrdinal(used.c_str(), static_cast<int>(face.size()), face.c_str(),
+                                   static_cast<int>(face.size()), TRUE) != CSTR_EQUAL;
     }
     ::SelectObject(dc, old);
     ::ReleaseDC(nullptr, dc);

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The Windows program in real windows under Wine, driven with xdotool as a pupil would: a whole
+# test with names typed in Cyrillic, the error box before the start screen, close requests to
+# each screen through the window manager. Screenshots go to SCREENSHOT_DIR (windows-*.png).
+# Runs on the display of DISPLAY when a window manager answers there (scripts/test-windows.sh
+# gives one), else on an Xvfb of its own with openbox. WINEPREFIX as the Windows build sets it.
+# Usage: wine_window_test.sh GEOTEST_EXE SAMPLE_DIR SCREENSHOT_DIR
+set -uo pipefail
+geotest=$1 sample=$2 shots=$3
+mkdir -p "$shots"
+wine=/usr/lib/wine/wine64
+export WINEDEBUG=-all
+
+source "$(dirname "${BASH_SOURCE[0]}")/xtest_lib.sh"
+if [ -n "${DISPLAY:-}" ] && wmctrl -m >/dev/null 2>&1; then
+  work=$(mktemp -d)
+  trap 'kill $(jobs -p) 2>/dev/null; setxkbmap -layout us; rm -rf "$work"' EXIT
+else
+  start_xvfb
+  start_wm openbox || { echo "openbox did not start"; exit 1; }
+fi
+# Russian keys on the keyboard, as a Russian pupil's: Wine reads the layout as a program starts.
+setxkbmap -layout ru || { echo "setxkbmap failed: run scripts/install-deps.sh"; exit 1; }
+
+# Starts the program under Wine in folder $1; sets pid.
+start_exe() { start "$1" "$wine"; }
+
+# A close request through the window manager, as its title bar or task bar sends.
+request_close() { wmctrl -i -c "$1"; sleep 1; }
+
+# Whether the program still runs, with no window of it shown.
+expect_running_hidden() {
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    fail "$1 (the program ended with $?)"
+  elif xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; then
+    fail "$1 (the window is still shown)"
+  else
+    pass "$1"
+  fi
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+# ---- A whole test as a pupil takes it -------------------------------------------------------
+start_exe "$sample"
+if form1=$(window_of_size "$title_start" 360x250); then
+  settle
+  click "$form1" 60 115
+  xdotool type --delay 40 "Римский Корсаков"
+  xdotool key Tab && xdotool type --delay 40 "Николай"
+  xdotool key Tab && xdotool type --delay 40 "Андреевич"
+  sleep 0.3
+  import -window "$form1" "$shots/windows-start-screen.png"
+  form2=$(to_question_screen "$form1") || fail "the question screen did not appear"
+  sleep 0.5
+  import -window "$form2" "$shots/windows-question-screen.png"
+  answer_all "$sample" "$form2"
+  if form3=$(wait_window "$title_results") && wait_gone "$title_start"; then
+    sleep 0.5
+    import -window "$form3" "$shots/windows-results-screen.png"
+    pass "the results window replaces the question window"
+    # The report as the pupil reads it: copied from its box through the clipboard.
+    report=""
+    for _ in $(seq 10); do
+      click "$form3" 100 100
+      xdotool key ctrl+a ctrl+c
+      sleep 0.5
+      report=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')
+      [ -n "$report" ] && break
+    done
+    if grep -qx "Римский Корсаков Николай Андреевич" <<<"$report" &&
+       grep -qx "Количество набранных баллов: 34" <<<"$report" &&
+       grep -qx "Это соответствует оценке: 5" <<<"$report"; then
+      pass "the report names the pupil as typed and gives 34 points, grade 5"
+    else
+      fail "the report reads: $report"
+    fi
+    click "$form3" 333 364
+    expect_exit_zero "Выход on the results screen exits with 0"
+  else
+    fail "no results window after fifteen answers"
+    kill "$pid" 2>/dev/null
+  fi
+else
+  fail "the start screen did not appear"
+  kill "$pid" 2>/dev/null
+fi
+
+# ---- Close requests to each screen ----------------------------------------------------------
+start_exe "$sample"
+if form1=$(window_of_size "$title_start" 360x250); then
+  settle
+  request_close "$form1"
+  expect_exit_zero "closing the start screen exits with 0"
+else
+  fail "the start screen did not appear"
+  kill "$pid" 2>/dev/null
+fi
+
+start_exe "$sample"
+if form1=$(window_of_size "$title_start" 360x250) && form2=$(to_question_screen "$form1"); then
+  settle
+  request_close "$form2"
+  expect_running_hidden "closing the question screen hides it; the program runs on" "$title_start"
+else
+  fail "the question screen did not appear"
+  kill "$pid" 2>/dev/null
+fi
+
+start_exe "$sample"
+if form1=$(window_of_size "$title_start" 360x250) && form2=$(to_question_screen "$form1"); then
+  for _ in $(seq 15); do click "$form2" 781 284; done
+  if form3=$(wait_window "$title_results"); then
+    settle
+    request_close "$form3"
+    expect_running_hidden "closing the results screen hides it; the program runs on" "$title_results"
+  else
+    fail "the results screen did not appear"
+    kill "$pid" 2>/dev/null
+  fi
+else
+  fail "the question screen did not appear"
+  kill "$pid" 2>/dev/null
+fi
+
+# ---- Without the Pic folder an error box comes before the start screen -----------------------
+mkdir -p "$work/nopic"
+cp -r "$sample/Question" "$sample/Answer" "$work/nopic/"
+start_exe "$work/nopic"
+box=""
+for _ in $(seq 400); do
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ -z "$(xdotool getwindowname "$id")" ] && box=$id
+  done
+  [ -n "$box" ] && break
+  sleep 0.05
+done
+if [ -n "$box" ]; then
+  if xdotool search --onlyvisible --name "^$title_start\$" >/dev/null 2>&1; then
+    fail "the start screen was shown before the error box"
+  else
+    pass "the error box comes before the start screen"
+  fi
+  names=$(xprop -id "$box" WM_NAME _NET_WM_NAME)
+  if echo "$names" | grep -q '"[^"]'; then
+    fail "the error box has a caption: $names"
+  else
+    pass "the error box's caption is empty"
+  fi
+  sleep 0.5
+  import -window "$box" "$shots/windows-error-box.png"
+  # Enter on the box's OK, asked again while the box has not yet taken the keyboard.
+  for _ in $(seq 5); do
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    xdotool key Return
+    sleep 1
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$box" || break
+  done
+  if form1=$(window_of_size "$title_start" 360x250); then
+    pass "the start screen follows the error box"
+    click "$form1" 317 228
+    expect_exit_zero "Выход on the start screen exits with 0"
+  else
+    fail "no start screen after the error box"
+    kill "$pid" 2>/dev/null
+  fi
+else
+  fail "no error box without the Pic folder"
+  kill "$pid" 2>/dev/null
+fi
+
+finish
