@@ -19,8 +19,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = L"Bare";
     ::RegisterClassW(&windowClass);
-    const HWND window = ::CreateWindowExW(0, L"Bare", L"Тест по географии", WS_OVERLAPPEDWINDOW, 361,
-                                          144, 368, 284, nullptr, nullptr, instance, nullptr);
+    const HWND window = ::CreateWindowExW(0, L"Bare", L"Тест по географии", WS_OVERLAPPEDWINDOW,
+                                          361, 144, 368, 284, nullptr, nullptr, instance, nullptr);
     ::ShowWindow(window, show);
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

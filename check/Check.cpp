@@ -23,7 +23,7 @@ class Findings {
   public:
     explicit Findings(std::string file) : file_(std::move(file)) {}
     Finding& Add(Severity level, Kind what, std::string detail = {}) {
-        list_.push_back(Finding{file_, level, what, std::move(detail)});
+        list_.push_back(Finding{file_, level, what, std::move(detail), 0, 0, {}});
         return list_.back();
     }
     std::vector<Finding> Take() { return std::move(list_); }
@@ -82,8 +82,8 @@ std::vector<Finding> CheckText(int n) {
         return out.Take();
     }
     const std::string bytes = ReadFilePrefix(*host, MemoCapacity);
-    if (LooksLikeUtf8Cyrillic(bytes.substr(0, bytes.find('\0'))))
-        out.Add(Severity::Warning, Kind::TextInUtf8);
+    if (LooksLikeUtf8(bytes.substr(0, bytes.find('\0'))))
+        out.Add(Severity::Error, Kind::TextInUtf8);
     if (lines.empty()) out.Add(Severity::Warning, Kind::TextEmpty);
     std::size_t shown = 0;
     for (const std::string& line : lines) {
@@ -116,19 +116,35 @@ std::vector<Finding> CheckPicture(int n) {
     return out.Take();
 }
 
-// Why a key line names no option.
-Kind WhyNoOption(const std::string& line) {
-    if (line == "\xC9") return Kind::KeyLineShortI;
+// Why a key line names no option, and which option it most likely means.
+struct Why {
+    Severity Level = Severity::Error;
+    Kind What = Kind::KeyLineOther;
+    std::string Meant;  // Windows-1251
+};
+
+Why WhyNoOption(const std::string& line) {
     std::string trimmed = line;
     trimmed.erase(0, trimmed.find_first_not_of(" \t"));
     trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
-    if (OptionNamedBy(trimmed) != 0) return Kind::KeyLineSpaces;
-    if (line.size() == 1) {
-        const auto c = static_cast<unsigned char>(line[0]);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return Kind::KeyLineLatin;
-        if (c >= 0xE0) return Kind::KeyLineLowerCase;
+    if (trimmed.empty()) return {Severity::Warning, Kind::KeyLineBlank, {}};
+    if (OptionNamedBy(trimmed) != 0) return {Severity::Error, Kind::KeyLineSpaces, trimmed};
+    if (trimmed.size() != 1) return {};
+    const auto c = static_cast<unsigned char>(trimmed[0]);
+    if (c == 0xC9 || c == 0xE9) return {Severity::Error, Kind::KeyLineShortI, {}};  // Й й
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        // The Latin letters drawn like an option's letter.
+        static const std::string kLatin = "ABEKaek", kOptions = "\xC0\xC2\xC5\xCA\xC0\xC5\xCA";
+        const std::size_t at = kLatin.find(static_cast<char>(c));
+        return {Severity::Error, Kind::KeyLineLatin,
+                at == std::string::npos ? std::string() : std::string(1, kOptions[at])};
     }
-    return Kind::KeyLineOther;
+    if (c >= 0xE0) {  // а..я: the capital, when it is an option
+        const std::string capital(1, static_cast<char>(c - 0x20));
+        return {Severity::Error, Kind::KeyLineLowerCase,
+                OptionNamedBy(capital) != 0 ? capital : std::string()};
+    }
+    return {};
 }
 
 std::vector<Finding> CheckKey(int n) {
@@ -146,7 +162,7 @@ std::vector<Finding> CheckKey(int n) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    const bool utf8 = LooksLikeUtf8Cyrillic(ReadFilePrefix(*host, 4096));
+    const bool utf8 = LooksLikeUtf8(ReadFilePrefix(*host, 4096));
     if (utf8) out.Add(Severity::Error, Kind::KeyInUtf8);
     std::array<int, OptionCount> named{};
     for (int i = 0; i < KeyLineCount; ++i) {
@@ -156,7 +172,10 @@ std::vector<Finding> CheckKey(int n) {
         if (option != 0) {
             ++named[static_cast<std::size_t>(option - 1)];
         } else if (!utf8) {
-            out.Add(Severity::Warning, WhyNoOption(line), Cp1251ToUtf8(line)).Line = i + 1;
+            const Why why = WhyNoOption(line);
+            Finding& finding = out.Add(why.Level, why.What, Cp1251ToUtf8(line));
+            finding.Line = i + 1;
+            finding.Meant = Cp1251ToUtf8(why.Meant);
         }
     }
     int options = 0;

@@ -39,13 +39,15 @@ enum class Kind {
     PictureEmpty,
     PictureLarger,
     PictureSmaller,
-    // Keys. Line: the key line (1..10); Detail: its text.
+    // Keys. Line: the key line (1..10); Detail: its text; Meant: the option letter it most
+    // likely means, where one can be told. Each of these makes a pupil's right tick count wrong.
     KeyInUtf8,
     KeyLineShortI,     // Й, which is no option
     KeyLineSpaces,     // an option letter with blanks around it
-    KeyLineLatin,      // a Latin letter
+    KeyLineLatin,      // a Latin letter (A B E K look exactly like А В Е К)
     KeyLineLowerCase,  // a lower-case Russian letter
     KeyLineOther,      // any other text that names no option
+    KeyLineBlank,      // only blanks: skipped, harmless
     KeyLetterTwice,    // Detail: the letter; Count: on how many lines
     KeyNamesNoOption,
     KeyLinesPastTenth,
@@ -58,6 +60,7 @@ struct Finding {
     std::string Detail;  // UTF-8; what each kind carries is said above
     int Line = 0;
     int Count = 0;
+    std::string Meant;  // UTF-8
 };
 
 // The data set's place as a teacher sees it: "Pic\Pic 3.bmp" is "Pic/Pic 3.bmp", in UTF-8.

@@ -122,17 +122,60 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-bool LooksLikeUtf8Cyrillic(std::string_view text) {
-    bool cyrillic = false;
+namespace {
+
+// Whether a Windows-1251 byte above 127 is usual in Russian text: a letter, or the punctuation
+// a Russian text uses (« » — – № … „ “ ” ‘ ’, the no-break space, the degree sign).
+bool UsualInRussianText(unsigned char byte) {
+    if (byte >= 0xC0 || byte == 0xA8 || byte == 0xB8) return true;
+    switch (byte) {
+        case 0xAB:
+        case 0xBB:
+        case 0x96:
+        case 0x97:
+        case 0xB9:
+        case 0x85:
+        case 0x84:
+        case 0x93:
+        case 0x94:
+        case 0x91:
+        case 0x92:
+        case 0xA0:
+        case 0xB0:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Characters no text typed for a test holds: C1 controls, the scripts from Hebrew to NKo (where
+// Windows-1251's Ц..Я before a punctuation byte land), private use, non-characters.
+bool Unlikely(char32_t cp) {
+    return (cp >= 0x80 && cp <= 0x9F) || (cp >= 0x0590 && cp <= 0x07FF) ||
+           (cp >= 0xE000 && cp <= 0xF8FF) || cp == 0xFFFE || cp == 0xFFFF;
+}
+
+}  // namespace
+
+bool LooksLikeUtf8(std::string_view text) {
+    bool high = false;
+    bool unlikely = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
         char32_t cp = 0;
         const std::size_t len = DecodeUtf8(text, pos, cp);
         if (len == 0) return false;
-        cyrillic = cyrillic || (cp >= 0x0400 && cp <= 0x04FF);
+        high = high || cp > 0x7F;
+        unlikely = unlikely || Unlikely(cp);
         pos += len;
     }
-    return cyrillic;
+    if (!high) return false;
+    if (text.starts_with("\xEF\xBB\xBF") || !unlikely) return true;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x7F && !UsualInRussianText(byte)) return true;
+    }
+    return false;
 }
 
 }  // namespace geotest

@@ -29,9 +29,11 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp);
 // Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates).
 bool IsValidUtf8(std::string_view text);
 
-// Whether a file meant to be Windows-1251 was saved as UTF-8 instead: well-formed UTF-8 that
-// holds at least one Cyrillic letter (U+0400..U+04FF). Russian text in Windows-1251 is almost
-// never well-formed UTF-8, so this does not mistake one for the other.
-bool LooksLikeUtf8Cyrillic(std::string_view text);
+// Whether a file meant to be Windows-1251 was saved as UTF-8 instead: well-formed UTF-8 with a
+// byte above 127 (any script, emoji too), unless it also reads as plausible Windows-1251 text
+// while its UTF-8 reading is implausible. Russian text in Windows-1251 is almost never
+// well-formed UTF-8; when it is (a letter directly before "»", say), its UTF-8 reading falls on
+// control characters or far scripts, which is how the two are told apart.
+bool LooksLikeUtf8(std::string_view text);
 
 }  // namespace geotest

@@ -68,7 +68,7 @@ std::string Wording(const Finding& f) {
                        "искажённым ") +
                    kFixHint;
         case Kind::TextEmpty:
-            return "файл пуст: поле вопроса будет пустым";
+            return "файл пуст: поле вопроса будет пустым (впишите в него текст вопроса)";
         case Kind::TextTallerThanBox:
             return "текст занимает около " + std::to_string(f.Count) +
                    " строк, а в поле вопроса видно около " +
@@ -78,33 +78,43 @@ std::string Wording(const Finding& f) {
             return "файл пуст: область картинки останется пустой";
         case Kind::PictureLarger:
             return "картинка " + f.Detail + " больше области " + kArea +
-                   ": видна только её левая верхняя часть";
+                   ": видна только её левая верхняя часть " + kArea + " (уменьшите её до " + kArea +
+                   " или соберите тест командой geotest-cli build)";
         case Kind::PictureSmaller:
             return "картинка " + f.Detail + " меньше области " + kArea +
-                   ": она займёт её левый верхний угол";
+                   ": она займёт её левый верхний угол, остальное останется цветом окна";
         case Kind::KeyInUtf8:
             return std::string(
                        "ключ сохранён в UTF-8, а не в Windows-1251: ни одна его строка не совпадёт "
                        "с буквой варианта ") +
                    kFixHint;
         case Kind::KeyLineShortI:
-            return line + "буквы Й среди вариантов нет (после И идёт К)";
+            return line + "буквы Й среди вариантов нет (после И идёт К): напишите И или К";
         case Kind::KeyLineSpaces:
-            return line + "лишние пробелы вокруг буквы";
+            return line + "лишние пробелы вокруг буквы: оставьте в строке только «" + f.Meant + "»";
         case Kind::KeyLineLatin:
-            return line + "латинская буква, а нужна русская";
+            return line + "латинская буква, а нужна русская" +
+                   (f.Meant.empty() ? ": напишите одну из А Б В Г Д Е Ж З И К"
+                                    : ": напишите русскую «" + f.Meant + "»");
         case Kind::KeyLineLowerCase:
-            return line + "строчная буква, а нужна заглавная";
+            return line + "строчная буква, а нужна заглавная" +
+                   (f.Meant.empty() ? ": напишите одну из А Б В Г Д Е Ж З И К"
+                                    : ": напишите «" + f.Meant + "»");
         case Kind::KeyLineOther:
-            return line + "нужна одна заглавная русская буква А Б В Г Д Е Ж З И К";
+            return line +
+                   "нужна одна заглавная русская буква А Б В Г Д Е Ж З И К, по одной на строке";
+        case Kind::KeyLineBlank:
+            return "строка " + std::to_string(f.Line) +
+                   " состоит из одних пробелов: программа её пропустит (можно удалить пробелы)";
         case Kind::KeyLetterTwice:
             return "буква " + f.Detail + " стоит в " + std::to_string(f.Count) +
                    " строках: за отмеченный вариант засчитается " + std::to_string(f.Count) +
-                   " правильных ответа";
+                   " правильных ответа (оставьте её в одной строке, если так не задумано)";
         case Kind::KeyNamesNoOption:
             return "ключ не называет ни одного варианта: любой отмеченный вариант будет ошибкой";
         case Kind::KeyLinesPastTenth:
-            return "строки после десятой программа не читает";
+            return "строки после десятой программа не читает (перенесите буквы выше или удалите "
+                   "лишние строки)";
     }
     return {};
 }
@@ -124,7 +134,7 @@ void FixEncoding(Report& report, const std::string& formed) {
     if (!probe.OpenHost(resolved.HostPath, error) || probe.Size() > MemoCapacity) return;
     probe.Close();
     std::string bytes = ReadFilePrefix(resolved.HostPath, MemoCapacity);
-    if (!LooksLikeUtf8Cyrillic(bytes)) return;
+    if (!LooksLikeUtf8(bytes)) return;
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);  // a byte-order mark has no place in Windows-1251
     const std::string converted = Utf8ToCp1251(bytes);

@@ -70,6 +70,7 @@ struct Breakage {
     int line = 0;
     int count = 0;
     std::size_t findings = 1;
+    std::string meant{};  // the option a key line most likely means
 };
 
 class CheckFinding : public ::testing::TestWithParam<Breakage> {};
@@ -88,6 +89,7 @@ TEST_P(CheckFinding, NamesItsFileAndKind) {
     EXPECT_EQ(f.Detail, row.detail);
     EXPECT_EQ(f.Line, row.line);
     EXPECT_EQ(f.Count, row.count);
+    EXPECT_EQ(f.Meant, row.meant);
 }
 
 void Remove(const TempDir& d, const char* relative) {
@@ -134,7 +136,10 @@ std::vector<Breakage> Rows() {
                  [](const TempDir& d) {
                      Write(d, "Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n");
                  },
-                 "Question/Question 6.txt", Severity::Warning, Kind::TextInUtf8, ""},
+                 "Question/Question 6.txt", Severity::Error, Kind::TextInUtf8, ""},
+        Breakage{"utf8_text_without_cyrillic",
+                 [](const TempDir& d) { Write(d, "Question/Question 6.txt", "Zoë 😀\r\n"); },
+                 "Question/Question 6.txt", Severity::Error, Kind::TextInUtf8, ""},
         Breakage{"empty_text", [](const TempDir& d) { Write(d, "Question/Question 6.txt", ""); },
                  "Question/Question 6.txt", Severity::Warning, Kind::TextEmpty, ""},
         Breakage{"text_over_capacity",
@@ -152,16 +157,25 @@ std::vector<Breakage> Rows() {
                  "Answer/Answer 6.txt", Severity::Error, Kind::KeyInUtf8, "", 0, 0, 2},
         Breakage{"latin_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "A\r\n\xC2\r\n"); },
-                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineLatin, "A", 1},
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLatin, "A", 1, 0, 1, "А"},
+        Breakage{"latin_lower_case_letter",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\ne\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLatin, "e", 2, 0, 1, "Е"},
+        Breakage{"latin_letter_like_no_option",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "M\r\n\xC2\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLatin, "M", 1},
         Breakage{"lower_case_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); },
-                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineLowerCase, "в", 2},
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLowerCase, "в", 2, 0, 1, "В"},
         Breakage{"letter_with_space",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0 \r\n\xC2\r\n"); },
-                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineSpaces, "А ", 1},
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineSpaces, "А ", 1, 0, 1, "А"},
         Breakage{"other_text",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xC0\xC1\r\n"); },
-                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineOther, "АБ", 2},
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineOther, "АБ", 2},
+        Breakage{"blank_line",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n   \r\n"); },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLineBlank, "   ", 2},
         Breakage{"key_names_nothing",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\r\n\r\n"); },
                  "Answer/Answer 9.txt", Severity::Error, Kind::KeyNamesNoOption, ""},
@@ -194,6 +208,7 @@ TEST(CheckDataSet, AKeyOfShortIAloneNamesNoOption) {
     const auto found = NotOk(CheckDataSet());
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].What, Kind::KeyLineShortI);
+    EXPECT_EQ(found[0].Level, Severity::Error);
     EXPECT_EQ(found[0].Detail, "Й");
     EXPECT_EQ(found[0].Line, 1);
     EXPECT_EQ(found[1].What, Kind::KeyNamesNoOption);

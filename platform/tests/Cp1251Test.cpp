@@ -98,17 +98,41 @@ TEST(Cp1251, Utf8Validity) {
 namespace geotest {
 namespace {
 
-TEST(LooksLikeUtf8Cyrillic, TellsTheTwoEncodingsApart) {
-    EXPECT_TRUE(LooksLikeUtf8Cyrillic("А\r\nВ\r\n"));
-    EXPECT_TRUE(
-        LooksLikeUtf8Cyrillic("\xEF\xBB\xBF"
-                              "1. Какие страны?"));
-    EXPECT_FALSE(LooksLikeUtf8Cyrillic(Utf8ToCp1251("1. Какие страны входят в ОПЕК?\r\nА) Иран")));
-    EXPECT_FALSE(LooksLikeUtf8Cyrillic("\xC0\r\n\xC2\r\n"));  // "А", "В" in Windows-1251
-    EXPECT_FALSE(LooksLikeUtf8Cyrillic("plain ASCII"));
-    EXPECT_FALSE(LooksLikeUtf8Cyrillic("caf\xC3\xA9"));  // UTF-8, but no Cyrillic
-    EXPECT_FALSE(LooksLikeUtf8Cyrillic(""));
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+};
+
+// The source is UTF-8: plain literals are UTF-8 bytes, Utf8ToCp1251 gives Windows-1251 ones.
+const EncodingCase kEncodingCases[] = {
+    {"utf8_cyrillic_key_lines", "А\r\nВ\r\n", true},
+    {"utf8_with_byte_order_mark",
+     "\xEF\xBB\xBF"
+     "1. Какие страны?",
+     true},
+    {"utf8_latin_accent_and_emoji", "Zoë 😀", true},
+    {"utf8_accent_only", "café", true},
+    {"utf8_guillemets_only", "«G7»", true},
+    {"utf8_cyrillic_g_reads_as_cp1251_letter_and_quote", "Г", true},
+    {"cp1251_question_text", Utf8ToCp1251("1. Какие страны входят в ОПЕК?\r\nА) Иран"), false},
+    {"cp1251_key_lines", Utf8ToCp1251("А\r\nВ\r\n"), false},
+    // Windows-1251 that happens to be well-formed UTF-8: "Я»" is U+07FB (NKo) as UTF-8.
+    {"cp1251_letter_before_guillemet_is_valid_utf8", Utf8ToCp1251("Я»"), false},
+    {"cp1251_two_such_pairs", Utf8ToCp1251("Я» Ш»"), false},
+    {"ascii", "plain ASCII", false},
+    {"empty", "", false},
+    {"cut_short_utf8", std::string("\xD0"), false},
+};
+
+class Utf8Detection : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(Utf8Detection, TellsUtf8FromWindows1251) {
+    EXPECT_EQ(LooksLikeUtf8(GetParam().bytes), GetParam().utf8);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cp1251, Utf8Detection, ::testing::ValuesIn(kEncodingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace geotest

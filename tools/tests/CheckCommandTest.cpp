@@ -68,6 +68,10 @@ TEST_P(CheckFinding, IsReportedWithItsFile) {
     const auto result = RunCli(dir.Path(), {"check"});
     EXPECT_EQ(result.status, GetParam().status) << result.out;
     EXPECT_NE(result.out.find(GetParam().says), std::string::npos) << result.out;
+    // The summary says whether the test may be given.
+    const bool forbidden =
+        result.out.find("Тест проводить нельзя, пока ошибки не исправлены.") != std::string::npos;
+    EXPECT_EQ(forbidden, GetParam().status == 1) << result.out;
 }
 
 void Remove(const TempDir& d, const char* relative) {
@@ -98,12 +102,17 @@ std::vector<Breakage> Rows() {
                  [](const TempDir& d) {
                      d.Write("Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n");
                  },
-                 0, "замечание: Question/Question 6.txt: текст сохранён в UTF-8"},
+                 1, "ошибка: Question/Question 6.txt: текст сохранён в UTF-8"},
         Breakage{"utf8_key", [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "А\r\nВ\r\n"); },
                  1, "ошибка: Answer/Answer 6.txt: ключ сохранён в UTF-8"},
         Breakage{"lower_case_letter",
-                 [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); }, 0,
-                 "строка 2 «в» не называет ни одного варианта: строчная буква"},
+                 [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); }, 1,
+                 "ошибка: Answer/Answer 9.txt: строка 2 «в» не называет ни одного варианта: "
+                 "строчная буква, а нужна заглавная: напишите «В»"},
+        Breakage{"latin_letter", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "K\r\n"); },
+                 1,
+                 "ошибка: Answer/Answer 9.txt: строка 1 «K» не называет ни одного варианта: "
+                 "латинская буква, а нужна русская: напишите русскую «К»"},
         Breakage{"short_i", [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC9\r\n"); }, 1,
                  "строка 1 «Й» не называет ни одного варианта: буквы Й среди вариантов нет"},
         Breakage{"duplicate_letter",
