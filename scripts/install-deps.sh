@@ -13,7 +13,7 @@ packages=(
   qt6-translations-l10n libc-l10n locales
   openbox xfwm4 marco mate-settings-daemon-common metacity icewm fluxbox wmctrl
   dbus-x11 at-spi2-core python3-pyatspi
-  lintian
+  lintian libstb-dev
   g++-mingw-w64-x86-64-posix wine64 googletest nsis zip
 )
 

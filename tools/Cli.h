@@ -13,6 +13,7 @@ int RunCommand(const Args& args);
 int PictureCommand(const Args& args);
 int TextCommand(const Args& args);
 int CheckCommand(const Args& args);
+int BuildCommand(const Args& args);
 
 // The usage text of the whole tool.
 const char* Usage();

@@ -26,6 +26,11 @@ const char* Usage() {
            "      file found and readable, pictures decodable, texts and keys in Windows-1251,\n"
            "      every key naming options. Exit status 0 when the test can run, 1 otherwise.\n"
            "      --fix-encoding rewrites UTF-8 texts and keys as Windows-1251, keeping NAME.bak.\n"
+           "  geotest-cli build [--force] SOURCE.txt OUT\n"
+           "      Makes the data set OUT (Question, Pic, Answer in Windows-1251) from one UTF-8\n"
+           "      source file and its pictures (PNG, JPEG, GIF, BMP; fitted into 320x240), then\n"
+           "      checks it. Never replaces an existing OUT without --force. The format is in\n"
+           "      the README. Exit status: that of the check; 1 for errors in the source.\n"
            "  geotest-cli --help\n";
 }
 
@@ -46,6 +51,7 @@ int Main(const geotest::cli::Args& args) {
     if (command == "picture") return PictureCommand(rest);
     if (command == "text") return TextCommand(rest);
     if (command == "check") return CheckCommand(rest);
+    if (command == "build") return BuildCommand(rest);
     std::cerr << "geotest-cli: unknown command \"" << command << "\"\n\n" << Usage();
     return 2;
 }

@@ -12,12 +12,14 @@
 #include "platform/Cp1251.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
+#include "testing/Slurp.h"
 #include "testing/TempDir.h"
 
 namespace geotest::check {
 namespace {
 
 using geotest::testing::PrintTo;
+using geotest::testing::Slurp;
 using geotest::testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -50,7 +52,20 @@ TEST(CheckDataSet, TheSampleIsFoundWholeAndClean) {
     const auto all = CheckDataSet();
     EXPECT_EQ(all.size(), 45u);
     EXPECT_TRUE(NotOk(all).empty());
-    // Question 1's picture is asked for as ".Bmp" and found as ".bmp".
+    EXPECT_EQ(all[1].File, "Pic/Pic 1.Bmp");
+    EXPECT_EQ(all[1].What, Kind::Found);
+}
+
+TEST(CheckDataSet, AFileInOtherLetterCaseIsFoundAndNamedAsOnDisk) {
+    TempDir dir;
+    CopySample(dir);
+    // Question 1's picture is asked for as ".Bmp"; written anew as ".bmp" (a rename that
+    // changes only the case may keep the old name).
+    const std::string bytes = Slurp(dir.Path() / "Pic/Pic 1.Bmp");
+    fs::remove(dir.Path() / "Pic/Pic 1.Bmp");
+    dir.Write("Pic/Pic 1.bmp", bytes);
+    const auto all = CheckDataSet();
+    EXPECT_TRUE(NotOk(all).empty());
     EXPECT_EQ(all[1].File, "Pic/Pic 1.Bmp");
     EXPECT_EQ(all[1].What, Kind::FoundInOtherCase);
     EXPECT_EQ(all[1].Detail, "Pic/Pic 1.bmp");

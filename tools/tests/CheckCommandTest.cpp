@@ -46,10 +46,7 @@ TEST(CheckCommand, TheSampleDataSetIsReady) {
     EXPECT_NE(result.out.find("Итог: ошибок 0, замечаний 0. Тест можно проводить."),
               std::string::npos)
         << result.out;
-    EXPECT_NE(
-        result.out.find(
-            "ок: Pic/Pic 1.bmp: найден (программа ищет «Pic/Pic 1.Bmp», регистр букв не важен)"),
-        std::string::npos);
+    EXPECT_NE(result.out.find("ок: Pic/Pic 1.Bmp: найден\n"), std::string::npos) << result.out;
 }
 
 struct Breakage {

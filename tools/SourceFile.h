@@ -1,0 +1,38 @@
+#pragma once
+// The one-file source of a whole test that `geotest-cli build` makes a data set from: UTF-8,
+// written in any editor. Fifteen questions, each:
+//
+//   Вопрос 1
+//   Рисунок: pictures/g7.png
+//   Ответ: Б Ж И
+//   1. Какие страны входят в «Большую семёрку» (G7)?
+//   ...the rest of the text, up to the next "Вопрос N" line...
+//
+// "Рисунок:" and "Ответ:" follow the question's first line, in either order; the text is every
+// line after them, blank lines at its start and end dropped. Lines starting with "#" are
+// comments anywhere. The answer's letters are А Б В Г Д Е Ж З И К, separated by blanks or
+// commas.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geotest::cli {
+
+struct SourceQuestion {
+    int Line = 0;                      // of "Вопрос N"
+    std::vector<std::string> Text;     // Windows-1251 lines
+    std::vector<std::string> Letters;  // Windows-1251 option letters, in the order written
+    std::string Picture;               // UTF-8, as written (relative to the source's folder)
+    int PictureLine = 0;
+};
+
+struct SourceError {
+    int Line = 0;      // 0: the file as a whole
+    std::string What;  // UTF-8, Russian
+};
+
+// Parses the source's bytes into exactly fifteen questions; every error found, in line order.
+std::vector<SourceError> ParseSource(std::string_view bytes, std::vector<SourceQuestion>& out);
+
+}  // namespace geotest::cli
