@@ -1,0 +1,243 @@
+// Suite: geotest-cli build, end to end: a source file and pictures in, a checked data set out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapWriter.h"
+#include "platform/Cp1251.h"
+#include "testing/NamedCase.h"
+#include "testing/Slurp.h"
+#include "testing/TempDir.h"
+#include "tools/tests/CliRunner.h"
+
+namespace geotest {
+namespace {
+
+using testing::PrintTo;
+using testing::RunCli;
+using testing::Slurp;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
+
+std::string Bitmap(int width, int height) {
+    BitmapPlan plan;
+    plan.Width = width;
+    plan.Height = height;
+    plan.Values.assign(static_cast<std::size_t>(width) * height, 0x336699);
+    return EncodeBitmap(plan);
+}
+
+// The line of question n's "Вопрос n" in Source(): a comment, then five lines a question.
+int QuestionLine(int n) {
+    return 2 + 5 * (n - 1);
+}
+
+// Fifteen questions, each right with А and В, picture p.bmp.
+std::string Source(int questions = 15) {
+    std::string text = "# тест\n";
+    for (int n = 1; n <= questions; ++n) {
+        text += "Вопрос " + std::to_string(n) + "\nРисунок: p.bmp\nОтвет: А, В\n" +
+                std::to_string(n) + ". Какие страны?\n\n";
+    }
+    return text;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+class BuildCommand : public ::testing::Test {
+  protected:
+    void SetUp() override { dir_.Write("p.bmp", Bitmap(320, 240)); }
+    testing::CliResult Build(const std::string& source, std::vector<std::string> more = {}) {
+        dir_.Write("source.txt", source);
+        std::vector<std::string> args = {"build"};
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back("source.txt");
+        args.push_back("out");
+        return RunCli(dir_.Path(), args);
+    }
+    fs::path Out() const { return dir_.Path() / "out"; }
+    TempDir dir_;
+};
+
+TEST_F(BuildCommand, WritesWindows1251TextsAndKeysWithCrLfThenChecks) {
+    const auto result = Build(Source());
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("Итог: ошибок 0, замечаний 0. Тест можно проводить."),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(Slurp(Out() / "Question/Question 7.txt"), Utf8ToCp1251("7. Какие страны?\r\n"));
+    EXPECT_EQ(Slurp(Out() / "Answer/Answer 7.txt"), Utf8ToCp1251("А\r\nВ\r\n"));
+    EXPECT_FALSE(fs::exists(Out() / ".geotest-build"));
+}
+
+TEST_F(BuildCommand, BuiltDataSetGivesGradeFiveForTheRightAnswers) {
+    ASSERT_EQ(Build(Source()).status, 0);
+    std::string answers;
+    for (int n = 1; n <= 15; ++n) answers += "АВ\n";
+    const auto result = RunCli(Out(), {"run"}, answers);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Количество набранных баллов: 30"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Это соответствует оценке: 5"), std::string::npos) << result.out;
+}
+
+TEST_F(BuildCommand, PicturesBecome24BitBitmapsOfTheAreaSize) {
+    dir_.Write("big.bmp", Bitmap(1000, 300));
+    ASSERT_EQ(Build(Replace(Source(), "Рисунок: p.bmp", "Рисунок: big.bmp")).status, 0);
+    const std::string bmp = Slurp(Out() / "Pic/Pic 1.Bmp");
+    ASSERT_GE(bmp.size(), 54u);
+    const auto word = [&](std::size_t at) {
+        return static_cast<int>(static_cast<unsigned char>(bmp[at]) |
+                                static_cast<unsigned char>(bmp[at + 1]) << 8);
+    };
+    EXPECT_EQ(word(18), 320);
+    EXPECT_EQ(word(22), 240);
+    EXPECT_EQ(word(28), 24);
+}
+
+TEST(BuildSample, TheSampleIsWhatItsSourceBuilds) {
+    TempDir dir;
+    const auto result =
+        RunCli(dir.Path(), {"build", (kSample / "source/geotest.txt").string(), "out"});
+    ASSERT_EQ(result.status, 0) << result.out;
+    int compared = 0;
+    for (const char* folder : {"Question", "Pic", "Answer"}) {
+        for (const auto& entry : fs::directory_iterator(dir.Path() / "out" / folder)) {
+            const fs::path committed = kSample / folder / entry.path().filename();
+            EXPECT_EQ(Slurp(entry.path()), Slurp(committed)) << committed;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 45);
+}
+
+struct SourceErrorCase {
+    const char* name;
+    std::function<std::string(TempDir&)> source;
+    int line;  // 0: the file as a whole
+    std::string says;
+};
+
+class SourceErrors : public ::testing::TestWithParam<SourceErrorCase> {};
+
+TEST_P(SourceErrors, NameTheLineAndWriteNothing) {
+    TempDir dir;
+    dir.Write("p.bmp", Bitmap(320, 240));
+    dir.Write("source.txt", GetParam().source(dir));
+    const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    const std::string where = GetParam().line == 0 ? "ошибка: source.txt: "
+                                                   : "ошибка: source.txt, строка " +
+                                                         std::to_string(GetParam().line) + ": ";
+    EXPECT_NE(result.out.find(where + GetParam().says), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Тест не собран"), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists(dir.Path() / "out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildCommand, SourceErrors,
+    ::testing::Values(
+        SourceErrorCase{"fourteen_questions", [](TempDir&) { return Source(14); }, 0,
+                        "в файле 14 вопросов из 15"},
+        SourceErrorCase{
+            "sixteen_questions",
+            [](TempDir&) { return Source() + "Вопрос 16\nРисунок: p.bmp\nОтвет: А\nтекст\n"; },
+            QuestionLine(16), "вопросов больше 15"},
+        SourceErrorCase{"question_out_of_order",
+                        [](TempDir&) { return Replace(Source(), "Вопрос 3\n", "Вопрос 4\n"); },
+                        QuestionLine(3), "ожидался «Вопрос 3»"},
+        SourceErrorCase{"no_answer_line",
+                        [](TempDir&) {
+                            return Replace(Source(), "Вопрос 3\nРисунок: p.bmp\nОтвет: А, В\n",
+                                           "Вопрос 3\nРисунок: p.bmp\n");
+                        },
+                        QuestionLine(3), "у вопроса 3 нет строки «Ответ: буквы»"},
+        SourceErrorCase{"no_correct_letters",
+                        [](TempDir&) {
+                            return Replace(Source(), "Вопрос 3\nРисунок: p.bmp\nОтвет: А, В\n",
+                                           "Вопрос 3\nРисунок: p.bmp\nОтвет:\n");
+                        },
+                        QuestionLine(3), "у вопроса 3 не указаны правильные буквы"},
+        SourceErrorCase{"letter_not_an_option",
+                        [](TempDir&) { return Replace(Source(), "Ответ: А, В", "Ответ: А, Л"); },
+                        QuestionLine(1) + 2, "«Л» не буква варианта (А Б В Г Д Е Ж З И К)"},
+        SourceErrorCase{"latin_look_alike",
+                        [](TempDir&) { return Replace(Source(), "Ответ: А, В", "Ответ: A, В"); },
+                        QuestionLine(1) + 2,
+                        "«A» не буква варианта (А Б В Г Д Е Ж З И К): "
+                        "видимо, имелась в виду «А»"},
+        SourceErrorCase{"missing_picture",
+                        [](TempDir&) {
+                            return Replace(Source(), "Вопрос 5\nРисунок: p.bmp",
+                                           "Вопрос 5\nРисунок: нет.png");
+                        },
+                        QuestionLine(5) + 1, "рисунок «нет.png» не найден или не читается"},
+        SourceErrorCase{"not_a_picture",
+                        [](TempDir& d) {
+                            d.Write("text.png", "hello");
+                            return Replace(Source(), "Вопрос 5\nРисунок: p.bmp",
+                                           "Вопрос 5\nРисунок: text.png");
+                        },
+                        QuestionLine(5) + 1,
+                        "рисунок «text.png» не удалось прочитать как PNG, JPEG, GIF или BMP"},
+        SourceErrorCase{
+            "character_windows_1251_cannot_hold",
+            [](TempDir&) { return Replace(Source(), "2. Какие страны?", "2. Какие страны? 😀"); },
+            QuestionLine(2) + 3, "знак «😀» (U+1F600) нельзя записать в Windows-1251"},
+        SourceErrorCase{"not_utf8",
+                        [](TempDir&) {
+                            return Replace(Source(), "2. Какие страны?", "2. \xCA\xE0\xEA\xE8\xE5");
+                        },
+                        QuestionLine(2) + 3, "строка не в UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BuildCommand, AnExistingDataSetIsReplacedOnlyWithForce) {
+    dir_.Write("out/question/Question 1.txt", "teacher's");  // any letter case counts
+    dir_.Write("out/notes.txt", "kept");
+    auto result = Build(Source());
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("уже есть набор"), std::string::npos) << result.out;
+    EXPECT_EQ(Slurp(Out() / "question/Question 1.txt"), "teacher's");
+
+    result = Build(Source(), {"--force"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(Slurp(Out() / "Question/Question 1.txt"), Utf8ToCp1251("1. Какие страны?\r\n"));
+    EXPECT_EQ(Slurp(Out() / "notes.txt"), "kept");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Out()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Answer", "Pic", "Question", "notes.txt"}));
+}
+
+TEST_F(BuildCommand, AFailedBuildLeavesTheDataSetAsItWas) {
+    ASSERT_EQ(Build(Source()).status, 0);
+    const std::string before = Slurp(Out() / "Answer/Answer 15.txt");
+    // The last question's picture is missing: found only after fourteen were read.
+    const auto result = Build(Replace(Replace(Source(), "Ответ: А, В", "Ответ: Б"),
+                                      "Вопрос 15\nРисунок: p.bmp", "Вопрос 15\nРисунок: gone.bmp"),
+                              {"--force"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_EQ(Slurp(Out() / "Answer/Answer 1.txt"), Utf8ToCp1251("А\r\nВ\r\n"));
+    EXPECT_EQ(Slurp(Out() / "Answer/Answer 15.txt"), before);
+}
+
+TEST_F(BuildCommand, LeftoversOfAnInterruptedBuildAreCleared) {
+    dir_.Write("out/.geotest-build/Question/Question 1.txt", "half");
+    dir_.Write("out/.geotest-previous/Pic/Pic 1.Bmp", "old");
+    ASSERT_EQ(Build(Source()).status, 0);
+    EXPECT_FALSE(fs::exists(Out() / ".geotest-build"));
+    EXPECT_FALSE(fs::exists(Out() / ".geotest-previous"));
+}
+
+}  // namespace
+}  // namespace geotest
