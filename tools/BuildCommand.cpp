@@ -13,7 +13,7 @@
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/HostFile.h"
-#include "platform/PictureImport.h"
+#include "platform/PictureFiles.h"
 #include "tools/Cli.h"
 #include "tools/SourceFile.h"
 
@@ -142,14 +142,14 @@ int BuildCommand(const Args& args) {
     std::vector<SourceError> errors = ParseSource(*bytes, questions);
 
     // Every picture decoded before anything is written.
-    std::vector<RgbImage> pictures(questions.size());
+    std::vector<TBitmap> pictures(questions.size());
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const SourceQuestion& q = questions[i];
         if (q.Picture.empty()) continue;
         const fs::path file = source.parent_path() / FsPath(q.Picture);
         const auto picture = ReadWhole(file);
         std::string why;
-        RgbImage decoded;
+        TBitmap decoded;
         if (!picture) {
             errors.push_back(
                 {q.PictureLine, "рисунок «" + q.Picture + "» не найден или не читается"});
@@ -187,7 +187,7 @@ int BuildCommand(const Args& args) {
                    fs::create_directories(previous, ec);
     for (int n = 1; written && n <= QuestionCount; ++n) {
         const SourceQuestion& q = questions[static_cast<std::size_t>(n - 1)];
-        const RgbImage& picture = pictures[static_cast<std::size_t>(n - 1)];
+        const TBitmap& picture = pictures[static_cast<std::size_t>(n - 1)];
         BitmapPlan plan;
         plan.Width = picture.Width;
         plan.Height = picture.Height;

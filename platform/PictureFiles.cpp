@@ -1,4 +1,4 @@
-#include "platform/PictureImport.h"
+#include "platform/PictureFiles.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,6 +28,10 @@
 #pragma GCC diagnostic ignored "-Wcast-align"
 #endif
 #include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -39,7 +43,7 @@ constexpr long long kMaxPixels = 64'000'000;
 
 std::uint32_t Blend(const unsigned char* rgba, std::uint32_t background) {
     const unsigned alpha = rgba[3];
-    std::uint32_t out = 0;
+    std::uint32_t out = 0xFF000000u;
     for (int channel = 0; channel < 3; ++channel) {
         const unsigned under = (background >> (16 - 8 * channel)) & 0xFF;
         const unsigned value = (rgba[channel] * alpha + under * (255 - alpha) + 127) / 255;
@@ -50,7 +54,7 @@ std::uint32_t Blend(const unsigned char* rgba, std::uint32_t background) {
 
 }  // namespace
 
-bool DecodePicture(const std::string& bytes, std::uint32_t background, RgbImage& out,
+bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& out,
                    std::string& why) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         why = "file too large";
@@ -81,11 +85,11 @@ bool DecodePicture(const std::string& bytes, std::uint32_t background, RgbImage&
     return true;
 }
 
-RgbImage FitPicture(const RgbImage& picture, int width, int height, std::uint32_t background) {
-    RgbImage out{
-        width, height,
-        std::vector<std::uint32_t>(
-            static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)};
+TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t background) {
+    TBitmap out{width, height,
+                std::vector<std::uint32_t>(
+                    static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                    0xFF000000u | background)};
     if (picture.Width <= 0 || picture.Height <= 0) return out;
     // Scaled down by the tighter of the two ratios, never up.
     int w = picture.Width, h = picture.Height;
@@ -123,10 +127,29 @@ RgbImage FitPicture(const RgbImage& picture, int width, int height, std::uint32_
                 static_cast<unsigned long long>(y1 - y0) * static_cast<unsigned long long>(x1 - x0);
             out.Pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
                        static_cast<std::size_t>(left + x)] =
+                0xFF000000u |
                 static_cast<std::uint32_t>(((sum[0] + n / 2) / n) << 16 |
                                            ((sum[1] + n / 2) / n) << 8 | ((sum[2] + n / 2) / n));
         }
     }
+    return out;
+}
+
+std::string EncodePng(const TBitmap& picture) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(picture.Pixels.size() * 3);
+    for (const std::uint32_t p : picture.Pixels) {
+        rgb.push_back(static_cast<unsigned char>(p >> 16));
+        rgb.push_back(static_cast<unsigned char>(p >> 8));
+        rgb.push_back(static_cast<unsigned char>(p));
+    }
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<std::size_t>(size));
+        },
+        &out, picture.Width, picture.Height, 3, rgb.data(), picture.Width * 3);
     return out;
 }
 

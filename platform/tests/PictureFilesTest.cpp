@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/PictureImport.h"
+#include "platform/PictureFiles.h"
 #include "testing/NamedCase.h"
 #include "testing/Slurp.h"
 
@@ -14,9 +14,9 @@ using testing::PrintTo;
 
 const std::string kData = GEOTEST_SOURCE_DIR "/platform/tests/data/";
 
-std::uint32_t At(const RgbImage& image, int x, int y) {
-    return image.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width) +
-                        static_cast<std::size_t>(x)];
+// A pixel's colour, 0xRRGGBB.
+std::uint32_t At(const TBitmap& image, int x, int y) {
+    return image.At(x, y) & 0xFFFFFF;
 }
 
 // Colours through JPEG's compression: each channel near the expected.
@@ -40,13 +40,13 @@ class Fitting : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(Fitting, ScalesDownKeepingProportionsCentredOnTheWindowColour) {
     const FitCase& c = GetParam();
-    RgbImage decoded;
+    TBitmap decoded;
     std::string why;
     ASSERT_TRUE(DecodePicture(testing::Slurp(kData + c.file), PictureBackground, decoded, why))
         << why;
     EXPECT_EQ(decoded.Width, c.width);
     EXPECT_EQ(decoded.Height, c.height);
-    const RgbImage fitted = FitPicture(decoded, 320, 240, PictureBackground);
+    const TBitmap fitted = FitPicture(decoded, 320, 240, PictureBackground);
     ASSERT_EQ(fitted.Width, 320);
     ASSERT_EQ(fitted.Height, 240);
     EXPECT_TRUE(Near(At(fitted, c.left, c.top), c.inside)) << std::hex << At(fitted, c.left, c.top);
@@ -68,7 +68,7 @@ TEST_P(Fitting, ScalesDownKeepingProportionsCentredOnTheWindowColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PictureImport, Fitting,
+    PictureFiles, Fitting,
     ::testing::Values(
         // 640 x 480 halves exactly; its left half red, the right blue.
         FitCase{"jpeg_larger_halved", "wide.jpg", 640, 480, 0, 0, 320, 240, 0xCC3333},
@@ -78,29 +78,39 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"png_small_left_as_is", "transparent.png", 20, 10, 150, 115, 160, 125, 0xFF0000}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PictureImport, TransparentPartsTakeTheBackground) {
-    RgbImage decoded;
+TEST(PictureFiles, TransparentPartsTakeTheBackground) {
+    TBitmap decoded;
     std::string why;
     ASSERT_TRUE(DecodePicture(testing::Slurp(kData + "transparent.png"), 0x123456, decoded, why));
     EXPECT_EQ(At(decoded, 0, 0), 0xFF0000u);
     EXPECT_EQ(At(decoded, 15, 5), 0x123456u);
 }
 
-TEST(PictureImport, AveragesWhatEachPixelCovers) {
+TEST(PictureFiles, AveragesWhatEachPixelCovers) {
     // A 2 x 1 picture of black and white, in a 1-pixel-wide area: grey.
-    const RgbImage picture{2, 1, {0x000000, 0xFFFFFF}};
-    const RgbImage fitted = FitPicture(picture, 1, 1, 0);
+    const TBitmap picture{2, 1, {0xFF000000, 0xFFFFFFFF}};
+    const TBitmap fitted = FitPicture(picture, 1, 1, 0);
     EXPECT_EQ(At(fitted, 0, 0), 0x808080u);
 }
 
-TEST(PictureImport, RefusesWhatIsNoPicture) {
+TEST(PictureFiles, RefusesWhatIsNoPicture) {
     for (const std::string& bytes : {testing::Slurp(kData + "text.png"), std::string(),
                                      testing::Slurp(kData + "wide.jpg").substr(0, 200)}) {
-        RgbImage decoded;
+        TBitmap decoded;
         std::string why;
         EXPECT_FALSE(DecodePicture(bytes, PictureBackground, decoded, why));
         EXPECT_FALSE(why.empty());
     }
+}
+
+TEST(PictureFiles, PngKeepsEveryPixel) {
+    TBitmap picture{3, 2, {0xFF000000, 0xFFFFFFFF, 0xFF123456, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}};
+    TBitmap decoded;
+    std::string why;
+    ASSERT_TRUE(DecodePicture(EncodePng(picture), 0, decoded, why)) << why;
+    EXPECT_EQ(decoded.Width, 3);
+    EXPECT_EQ(decoded.Height, 2);
+    EXPECT_EQ(decoded.Pixels, picture.Pixels);
 }
 
 }  // namespace

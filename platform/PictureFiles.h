@@ -1,0 +1,31 @@
+#pragma once
+// Pictures in and out of the tools. In: what a teacher brings (PNG, JPEG, GIF, BMP: from a camera,
+// a browser, a scanner), made into what the picture area shows best: the area's size with the
+// picture scaled down to fit (never up), its proportions kept, centred on the windows' colour.
+// Decoding is stb_image's; scaling averages the source pixels each target pixel covers. Out: PNG
+// files of what the windows show (stb_image_write).
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Bitmap.h"
+
+namespace geotest {
+
+// The windows' colour (the button face of Windows' standard scheme), around a fitted picture
+// and under a transparent one.
+inline constexpr std::uint32_t PictureBackground = 0xF0F0F0;
+
+// Decodes a PNG, JPEG, GIF (its first frame) or BMP file's bytes, transparent parts laid on
+// background (0xRRGGBB). False, with the decoder's reason (English), when the bytes are none of
+// these or broken; pictures over 64 megapixels are refused.
+bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& out,
+                   std::string& why);
+
+// The picture fitted into width x height as said above.
+TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t background);
+
+// The picture as a PNG file's bytes.
+std::string EncodePng(const TBitmap& picture);
+
+}  // namespace geotest
