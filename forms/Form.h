@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/Graphics.h"
+#include "platform/Bitmap.h"
 
 namespace geotest::forms {
 
@@ -58,6 +59,10 @@ class TForm {
     void Show();
     void Hide();
     bool Visible() const;
+
+    // The client area at its design size and 96 dpi as it is drawn now, shown or not: what a
+    // person sees of the window inside its frame. Pixels 0xFFRRGGBB.
+    TBitmap Snapshot() const;
 
     // Controls in tab order; the first gets the focus when the form is shown.
     void SetTabOrder(std::initializer_list<TControl*> controls);

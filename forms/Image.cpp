@@ -9,4 +9,9 @@ void TImage::LoadFromFile(const std::string& formedPath) {
     PictureChanged();
 }
 
+void TImage::SetPicture(TBitmap picture) {
+    picture_ = std::move(picture);
+    PictureChanged();
+}
+
 }  // namespace geotest::forms

@@ -14,6 +14,8 @@ class TImage : public TControl {
     TImage(TForm* owner, int left, int top, int width, int height);
     // Decodes the part of the file the area can show; the picture changes only on success.
     void LoadFromFile(const std::string& formedPath);
+    // Shows a picture made in memory (the tools' overview sheet).
+    void SetPicture(TBitmap picture);
     // What the area shows: the decoded top-left part, empty (width 0) at first.
     const TBitmap& Picture() const { return picture_; }
 

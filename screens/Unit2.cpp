@@ -95,10 +95,14 @@ void TForm2::Button2Click() {
         return;
     }
     for (TCheckBox* check : boxes) check->SetChecked(false);
-    Label1->SetCaption(QuestionCaption(outcome.NextQuestion));
-    Memo1->Lines.LoadFromFile(QuestionTextPath(outcome.NextQuestion));
-    Image1->LoadFromFile(PicturePath(outcome.NextQuestion));
-    Image1->SetAccessibleDescription(PictureDescription(outcome.NextQuestion));
+    ShowQuestion(outcome.NextQuestion);
+}
+
+void TForm2::ShowQuestion(int n) {
+    Label1->SetCaption(QuestionCaption(n));
+    Memo1->Lines.LoadFromFile(QuestionTextPath(n));
+    Image1->LoadFromFile(PicturePath(n));
+    Image1->SetAccessibleDescription(PictureDescription(n));
 }
 
 }  // namespace geotest::screens

@@ -39,6 +39,9 @@ class TForm2 : public forms::TForm {
     void FormCreate() override;
     void Button1Click();
     void Button2Click();
+    // After an answer: question n's caption, text and picture, in that order (a failure leaves
+    // the rest as it was).
+    void ShowQuestion(int n);
 };
 
 extern TForm2* Form2;

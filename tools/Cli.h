@@ -14,6 +14,7 @@ int PictureCommand(const Args& args);
 int TextCommand(const Args& args);
 int CheckCommand(const Args& args);
 int BuildCommand(const Args& args);
+int PreviewCommand(const Args& args);
 
 // The usage text of the whole tool.
 const char* Usage();

@@ -26,6 +26,11 @@ const char* Usage() {
            "      file found and readable, pictures decodable, texts and keys in Windows-1251,\n"
            "      every key naming options. Exit status 0 when the test can run, 1 otherwise.\n"
            "      --fix-encoding rewrites UTF-8 texts and keys as Windows-1251, keeping NAME.bak.\n"
+           "  geotest-cli preview [DIR] OUT\n"
+           "      Draws each question's screen of the data set in DIR (default: the current\n"
+           "      folder) as the pupil will see it, off screen, into OUT/question-NN.png, and all\n"
+           "      fifteen small into OUT/overview.png. Exit status 1 when a question would show\n"
+           "      an error box (its number is marked in the overview), 2 for bad arguments.\n"
            "  geotest-cli build [--force] SOURCE.txt OUT\n"
            "      Makes the data set OUT (Question, Pic, Answer in Windows-1251) from one UTF-8\n"
            "      source file and its pictures (PNG, JPEG, GIF, BMP; fitted into 320x240), then\n"
@@ -52,6 +57,7 @@ int Main(const geotest::cli::Args& args) {
     if (command == "text") return TextCommand(rest);
     if (command == "check") return CheckCommand(rest);
     if (command == "build") return BuildCommand(rest);
+    if (command == "preview") return PreviewCommand(rest);
     std::cerr << "geotest-cli: unknown command \"" << command << "\"\n\n" << Usage();
     return 2;
 }

@@ -66,6 +66,21 @@ void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
     native_->window->move(left, top);
 }
 
+TBitmap TForm::Snapshot() const {
+    const QSize size = native_->client->minimumSize();
+    // Rendered at one device pixel a design pixel, whatever the display's scale.
+    QImage image(size, QImage::Format_RGB32);
+    native_->client->ensurePolished();
+    native_->client->render(&image, QPoint(), QRegion(QRect(QPoint(), size)));
+    TBitmap out{size.width(), size.height(), {}};
+    out.Pixels.reserve(static_cast<std::size_t>(size.width()) * size.height());
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        out.Pixels.insert(out.Pixels.end(), row, row + size.width());
+    }
+    return out;
+}
+
 void TForm::SetBorderIcons(std::initializer_list<TBorderIcon> icons) {
     bool systemMenu = false;
     for (const TBorderIcon icon : icons)

@@ -243,6 +243,49 @@ void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
                    outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+TBitmap TForm::Snapshot() const {
+    // The window paints itself and its controls into a bitmap (WM_PRINT), shown or not, at its
+    // own resolution; a resolution other than 96 dpi is brought back to the design size.
+    const NativeForm& native = *native_;
+    const int width = Scale(native.clientWidth, native.dpi);
+    const int height = Scale(native.clientHeight, native.dpi);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC screen = ::GetDC(nullptr);
+    const HDC dc = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ::ReleaseDC(nullptr, screen);
+    TBitmap out{native.clientWidth, native.clientHeight, {}};
+    if (bitmap == nullptr) {
+        ::DeleteDC(dc);
+        out.Pixels.assign(static_cast<std::size_t>(out.Width) * out.Height, 0xFF000000u);
+        return out;
+    }
+    const HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageW(native.hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc),
+                   PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+    ::GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    out.Pixels.resize(static_cast<std::size_t>(out.Width) * out.Height);
+    for (int y = 0; y < out.Height; ++y) {
+        for (int x = 0; x < out.Width; ++x) {
+            const int sx = Scale(x, native.dpi), sy = Scale(y, native.dpi);
+            out.Pixels[static_cast<std::size_t>(y) * out.Width + x] =
+                0xFF000000u | (pixels[static_cast<std::size_t>(sy) * width + sx] & 0xFFFFFF);
+        }
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return out;
+}
+
 void TForm::SetBorderIcons(std::initializer_list<TBorderIcon> icons) {
     // Only a system menu would bring title-bar buttons; none of the program's windows has one.
     LONG_PTR style = ::GetWindowLongPtrW(native_->hwnd, GWL_STYLE);

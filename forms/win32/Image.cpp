@@ -7,35 +7,42 @@ namespace geotest::forms {
 namespace {
 
 // Draws the picture from the area's top-left corner, at the window's resolution.
-LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    const HDC dc = ::BeginPaint(hwnd, &paint);
+void Draw(HWND hwnd, HDC dc) {
     const auto* image = dynamic_cast<const TImage*>(ControlOf(hwnd));
-    if (image != nullptr && image->Picture().Width > 0) {
-        const TBitmap& picture = image->Picture();
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = picture.Width;
-        info.bmiHeader.biHeight = -picture.Height;  // rows top to bottom
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        const UINT dpi = image->Owner().Native().dpi;
-        if (dpi == 96) {
-            ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(picture.Width),
-                                static_cast<DWORD>(picture.Height), 0, 0, 0,
-                                static_cast<UINT>(picture.Height), picture.Pixels.data(), &info,
-                                DIB_RGB_COLORS);
-        } else {
-            ::SetStretchBltMode(dc, HALFTONE);
-            ::StretchDIBits(dc, 0, 0, Scale(picture.Width, dpi), Scale(picture.Height, dpi), 0, 0,
-                            picture.Width, picture.Height, picture.Pixels.data(), &info,
-                            DIB_RGB_COLORS, SRCCOPY);
-        }
+    if (image == nullptr || image->Picture().Width == 0) return;
+    const TBitmap& picture = image->Picture();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = picture.Width;
+    info.bmiHeader.biHeight = -picture.Height;  // rows top to bottom
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const UINT dpi = image->Owner().Native().dpi;
+    if (dpi == 96) {
+        ::SetDIBitsToDevice(
+            dc, 0, 0, static_cast<DWORD>(picture.Width), static_cast<DWORD>(picture.Height), 0, 0,
+            0, static_cast<UINT>(picture.Height), picture.Pixels.data(), &info, DIB_RGB_COLORS);
+    } else {
+        ::SetStretchBltMode(dc, HALFTONE);
+        ::StretchDIBits(dc, 0, 0, Scale(picture.Width, dpi), Scale(picture.Height, dpi), 0, 0,
+                        picture.Width, picture.Height, picture.Pixels.data(), &info, DIB_RGB_COLORS,
+                        SRCCOPY);
     }
-    ::EndPaint(hwnd, &paint);
-    return 0;
+}
+
+LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        Draw(hwnd, ::BeginPaint(hwnd, &paint));
+        ::EndPaint(hwnd, &paint);
+        return 0;
+    }
+    if (message == WM_PRINTCLIENT) {  // a snapshot of the window
+        Draw(hwnd, reinterpret_cast<HDC>(wParam));
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace

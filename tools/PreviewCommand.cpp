@@ -1,0 +1,170 @@
+// geotest-cli preview: each question's screen as the pupil will see it, drawn off screen by the
+// program's own forms, and an overview sheet of all fifteen.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "platform/Cp1251.h"
+#include "platform/HostFile.h"
+#include "platform/PictureFiles.h"
+#include "screens/Common.h"
+#include "screens/Unit2.h"
+#include "tools/Cli.h"
+
+namespace geotest::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace forms;
+
+// The overview sheet's layout: five columns of three rows, each screen at a third of its size
+// under its number.
+constexpr int kColumns = 5;
+constexpr int kScale = 3;
+constexpr int kGap = 8;
+constexpr int kCaption = 18;
+
+class TOverviewForm : public TForm {
+  public:
+    // Each screen's size on the sheet, set before the form is made.
+    static inline int cellWidth = 0;
+    static inline int cellHeight = 0;
+
+    TOverviewForm() {
+        const int rows = (QuestionCount + kColumns - 1) / kColumns;
+        SetCaption("geotest");
+        SetBounds(
+            0, 0, kGap + kColumns * (cellWidth + kGap) + 2 * DesignFrameWidth,
+            kGap + rows * (kCaption + cellHeight + kGap) + DesignCaptionHeight + DesignFrameWidth);
+        SetBorderIcons({});
+        SetColor(TColor::clBtnFace);
+        SetFont({"MS Sans Serif", 13, TColor::clWindowText});
+        for (int n = 1; n <= QuestionCount; ++n) {
+            const int left = kGap + (n - 1) % kColumns * (cellWidth + kGap);
+            const int top = kGap + (n - 1) / kColumns * (kCaption + cellHeight + kGap);
+            Labels.push_back(new TLabel(this, left, top, cellWidth, kCaption - 2, ""));
+            Images.push_back(new TImage(this, left, top + kCaption, cellWidth, cellHeight));
+        }
+    }
+    std::vector<TLabel*> Labels;
+    std::vector<TImage*> Images;
+};
+
+bool WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string Numbered(int n) {
+    return (n < 10 ? "question-0" : "question-") + std::to_string(n) + ".png";
+}
+
+}  // namespace
+
+int PreviewCommand(const Args& args) {
+    std::vector<std::string> paths;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage();
+            return 0;
+        }
+        if (arg.starts_with("-") || paths.size() == 2) {
+            std::cerr << "geotest-cli preview: unexpected \"" << arg << "\"\n\n" << Usage();
+            return 2;
+        }
+        paths.push_back(arg);
+    }
+    if (paths.empty()) {
+        std::cerr << "geotest-cli preview: give the folder to write the pictures to\n\n" << Usage();
+        return 2;
+    }
+    std::error_code ec;
+    const fs::path out = fs::absolute(FsPath(paths.back()), ec);
+    fs::create_directories(out, ec);
+    if (ec || !fs::is_directory(out)) {
+        std::cerr << "geotest-cli preview: cannot make the folder \"" << paths.back() << "\"\n";
+        return 2;
+    }
+    std::string why;
+    if (paths.size() == 2 && !EnterFolder(paths.front(), why)) {
+        std::cerr << "geotest-cli preview: cannot enter the folder \"" << paths.front()
+                  << "\": " << why << '\n';
+        return 2;
+    }
+
+#ifndef _WIN32
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, nothing shown
+#endif
+    int argc = 1;
+    char name[] = "geotest-cli";
+    char* argv[] = {name, nullptr};
+    TApplication application(argc, argv);
+    std::vector<std::string> reports;
+    application.SetErrorReporter([&](const std::string& text) { reports.push_back(text); });
+
+    // The questions in order, as a pupil meets them: what a failure leaves on the screen is what
+    // the previous question left.
+    std::vector<TBitmap> screens;
+    std::vector<bool> failed;
+    int failures = 0;
+    for (int n = 1; n <= QuestionCount; ++n) {
+        reports.clear();
+        if (n == 1) {
+            application.CreateForm(screens::Form2);
+        } else {
+            application.RunHandler([n] { screens::Form2->ShowQuestion(n); });
+        }
+        screens.push_back(screens::Form2->Snapshot());
+        failed.push_back(!reports.empty());
+        failures += !reports.empty();
+        const fs::path file = out / Numbered(n);
+        if (!WriteFile(file, EncodePng(screens.back()))) {
+            std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(file) << "\"\n";
+            return 2;
+        }
+        std::cout << "Вопрос " << n << ": " << HostPathOf(file) << '\n';
+        for (const std::string& report : reports)
+            std::cout << "  ошибка: программа покажет «" << Cp1251ToUtf8(report) << "»\n";
+    }
+
+    const int cellWidth = screens.front().Width / kScale;
+    const int cellHeight = screens.front().Height / kScale;
+    TOverviewForm::cellWidth = cellWidth;
+    TOverviewForm::cellHeight = cellHeight;
+    TOverviewForm* overview = nullptr;
+    application.CreateForm(overview);
+    for (int n = 1; n <= QuestionCount; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        std::string caption = screens::Cp("Вопрос ") + std::to_string(n);
+        if (failed[i]) {
+            // Broken questions stand out: marked in the windows' second colour.
+            caption += screens::Cp(": ошибка!");
+            overview->Labels[i]->SetFont({"MS Sans Serif", 13, TColor::clPurple});
+        }
+        overview->Labels[i]->SetCaption(caption);
+        overview->Images[i]->SetPicture(
+            FitPicture(screens[i], cellWidth, cellHeight, PictureBackground));
+    }
+    const fs::path sheet = out / "overview.png";
+    if (!WriteFile(sheet, EncodePng(overview->Snapshot()))) {
+        std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(sheet) << "\"\n";
+        return 2;
+    }
+    std::cout << "Обзор: " << HostPathOf(sheet) << '\n'
+              << (failures == 0 ? "Ошибок нет.\n"
+                                : "Вопросов с ошибками: " + std::to_string(failures) + ".\n");
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace geotest::cli

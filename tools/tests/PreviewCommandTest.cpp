@@ -1,0 +1,117 @@
+// Suite: geotest-cli preview, end to end: each question's screen drawn off screen, and the
+// overview sheet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/PictureFiles.h"
+#include "testing/Slurp.h"
+#include "testing/TempDir.h"
+#include "tools/tests/CliRunner.h"
+
+namespace geotest {
+namespace {
+
+using testing::RunCli;
+using testing::Slurp;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
+
+// The question screen's client area, and the picture area in it.
+constexpr int kScreenWidth = 824, kScreenHeight = 338;
+constexpr int kPictureLeft = 496, kPictureTop = 8;
+
+TBitmap Png(const fs::path& file) {
+    TBitmap picture;
+    std::string why;
+    EXPECT_TRUE(DecodePicture(Slurp(file), 0, picture, why)) << file << ": " << why;
+    return picture;
+}
+
+std::string NumberedFile(int n) {
+    return (n < 10 ? "question-0" : "question-") + std::to_string(n) + ".png";
+}
+
+// Whether the screen's picture area shows the bitmap file's top-left 320 x 240, pixel for pixel.
+bool ShowsPicture(const TBitmap& screen, const fs::path& bmp) {
+    const TBitmap picture = DecodeBitmap(Slurp(bmp));
+    for (int y = 0; y < 240 && y < picture.Height; ++y) {
+        for (int x = 0; x < 320 && x < picture.Width; ++x) {
+            if ((screen.At(kPictureLeft + x, kPictureTop + y) & 0xFFFFFF) !=
+                (picture.At(x, y) & 0xFFFFFF))
+                return false;
+        }
+    }
+    return true;
+}
+
+fs::path SamplePicture(int n) {
+    return kSample / "Pic" / (n == 1 ? "Pic 1.Bmp" : "Pic " + std::to_string(n) + ".bmp");
+}
+
+void CopySample(const TempDir& dir) {
+    for (const char* folder : {"Question", "Pic", "Answer"})
+        fs::copy(kSample / folder, dir.Path() / folder, fs::copy_options::recursive);
+}
+
+// Pixels of the purple the overview marks a broken question's number with, in its cell.
+int PurpleIn(const TBitmap& sheet, int n) {
+    const int cellWidth = kScreenWidth / 3, cellHeight = kScreenHeight / 3;
+    const int left = 8 + (n - 1) % 5 * (cellWidth + 8);
+    const int top = 8 + (n - 1) / 5 * (18 + cellHeight + 8);
+    int count = 0;
+    for (int y = top; y < top + 18; ++y)
+        for (int x = left; x < left + cellWidth; ++x) {
+            const std::uint32_t p = sheet.At(x, y) & 0xFFFFFF;
+            const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            count += r > 0x60 && b > 0x60 && g < 0x40;
+        }
+    return count;
+}
+
+TEST(PreviewCommand, DrawsEveryQuestionOfTheSampleAsShownAndAnOverview) {
+    TempDir out;
+    const auto result = RunCli(kSample, {"preview", out.Path().string()});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("Ошибок нет."), std::string::npos) << result.out;
+    for (int n = 1; n <= 15; ++n) {
+        const TBitmap screen = Png(out.Path() / NumberedFile(n));
+        ASSERT_EQ(screen.Width, kScreenWidth) << n;
+        ASSERT_EQ(screen.Height, kScreenHeight) << n;
+        EXPECT_TRUE(ShowsPicture(screen, SamplePicture(n))) << "question " << n;
+    }
+    const TBitmap sheet = Png(out.Path() / "overview.png");
+    EXPECT_EQ(sheet.Width, 8 + 5 * (kScreenWidth / 3 + 8));
+    EXPECT_EQ(sheet.Height, 8 + 3 * (18 + kScreenHeight / 3 + 8));
+    for (int n = 1; n <= 15; ++n) EXPECT_EQ(PurpleIn(sheet, n), 0) << n;
+}
+
+TEST(PreviewCommand, AMissingPictureShowsAsTheProgramShowsItAndIsMarked) {
+    TempDir dir;
+    CopySample(dir);
+    fs::remove(dir.Path() / "Pic/Pic 5.bmp");
+    const fs::path out = dir.Path() / "preview";
+    const auto result = RunCli(dir.Path(), {"preview", "preview"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("Вопрос 5: "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  ошибка: программа покажет «Cannot open file"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("Вопросов с ошибками: 1."), std::string::npos) << result.out;
+    // The caption and text move on to question 5; the picture stays question 4's.
+    const TBitmap fourth = Png(out / NumberedFile(4));
+    const TBitmap fifth = Png(out / NumberedFile(5));
+    EXPECT_TRUE(ShowsPicture(fifth, SamplePicture(4)));
+    EXPECT_NE(fifth.Pixels, fourth.Pixels);
+    EXPECT_TRUE(ShowsPicture(Png(out / NumberedFile(6)), SamplePicture(6)));
+    const TBitmap sheet = Png(out / "overview.png");
+    EXPECT_GT(PurpleIn(sheet, 5), 0);
+    EXPECT_EQ(PurpleIn(sheet, 4), 0);
+}
+
+}  // namespace
+}  // namespace geotest
