@@ -268,8 +268,42 @@ TBitmap TForm::Snapshot() const {
         return out;
     }
     const HGDIOBJ old = ::SelectObject(dc, bitmap);
+    // Controls draw only while their window is shown: a hidden one is shown for the moment far
+    // off the screen, without activation.
+    const bool hidden = !::IsWindowVisible(native.hwnd);
+    RECT frame;
+    ::GetWindowRect(native.hwnd, &frame);
+    if (hidden) {
+        ::SetWindowPos(native.hwnd, nullptr, -32000, -32000, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
     ::SendMessageW(native.hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc),
-                   PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+                   PRF_CLIENT | PRF_ERASEBKGND);
+    // Each control at its place: a hidden window's children are not printed with it. Each draws
+    // at its own origin (controls clip to their client rectangle in device units) on a copy of
+    // what lies under it, which then goes to its place.
+    for (const auto& control : controls_) {
+        const HWND child = control->Native().hwnd;
+        RECT place;
+        ::GetWindowRect(child, &place);
+        ::MapWindowPoints(HWND_DESKTOP, native.hwnd, reinterpret_cast<POINT*>(&place), 2);
+        const int w = place.right - place.left, h = place.bottom - place.top;
+        if (w <= 0 || h <= 0) continue;
+        const HDC childDc = ::CreateCompatibleDC(dc);
+        const HBITMAP childBitmap = ::CreateCompatibleBitmap(dc, w, h);
+        const HGDIOBJ oldChild = ::SelectObject(childDc, childBitmap);
+        ::BitBlt(childDc, 0, 0, w, h, dc, place.left, place.top, SRCCOPY);
+        ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(childDc),
+                       PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+        ::BitBlt(dc, place.left, place.top, w, h, childDc, 0, 0, SRCCOPY);
+        ::SelectObject(childDc, oldChild);
+        ::DeleteObject(childBitmap);
+        ::DeleteDC(childDc);
+    }
+    if (hidden) {
+        ::SetWindowPos(native.hwnd, nullptr, frame.left, frame.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    }
     ::GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     out.Pixels.resize(static_cast<std::size_t>(out.Width) * out.Height);
