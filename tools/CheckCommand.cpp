@@ -51,17 +51,22 @@ std::string Wording(const Finding& f) {
         case Kind::FoundInOtherCase:
             return "найден (программа ищет «" + f.File + "», регистр букв не важен)";
         case Kind::FolderMissing:
-            return "нет папки для этого файла";
+            return "нет папки для этого файла (создайте её в папке теста)";
         case Kind::FileMissing:
-            return "файла нет";
+            return "файла нет (положите его в эту папку под этим именем)";
         case Kind::Unreachable:
-            return "файл недоступен";
+            return "файл недоступен (проверьте права на папки по пути к нему)";
         case Kind::NotARegularFile:
-            return "это не обычный файл или его нельзя прочитать";
+            return "это не обычный файл или его нельзя прочитать (на его месте должен быть "
+                   "обычный файл, доступный для чтения)";
         case Kind::CannotOpen:
             return "файл не открывается: " + f.Detail;
         case Kind::LoadFails:
-            return "программа покажет «" + f.Detail + "»";
+            return "программа покажет «" + f.Detail + "»" +
+                   (f.File.starts_with("Pic/")
+                        ? " (сохраните картинку заново как BMP или соберите тест командой "
+                          "geotest-cli build)"
+                        : std::string());
         case Kind::TextInUtf8:
             return std::string(
                        "текст сохранён в UTF-8, а не в Windows-1251: программа покажет его "
@@ -111,7 +116,8 @@ std::string Wording(const Finding& f) {
                    " строках: за отмеченный вариант засчитается " + std::to_string(f.Count) +
                    " правильных ответа (оставьте её в одной строке, если так не задумано)";
         case Kind::KeyNamesNoOption:
-            return "ключ не называет ни одного варианта: любой отмеченный вариант будет ошибкой";
+            return "ключ не называет ни одного варианта: любой отмеченный вариант будет ошибкой "
+                   "(впишите правильные буквы, по одной на строке)";
         case Kind::KeyLinesPastTenth:
             return "строки после десятой программа не читает (перенесите буквы выше или удалите "
                    "лишние строки)";
