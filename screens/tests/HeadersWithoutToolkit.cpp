@@ -14,12 +14,15 @@
 #include "forms/Label.h"
 #include "forms/Memo.h"
 #include "forms/testing/Driver.h"
+#include "platform/PictureFiles.h"
 #include "screens/Common.h"
 #include "screens/Shell.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 #include "tools/Cli.h"
+#include "tools/Console.h"
+#include "tools/SourceFile.h"
 
 #if defined(QT_VERSION) || defined(QT_CORE_LIB) || defined(QT_WIDGETS_LIB)
 #error "a public header pulled in Qt"
