@@ -86,6 +86,21 @@ char Cp1251FromUnicode(char32_t ch) {
     return '?';
 }
 
+std::wstring Cp1251ToWide(std::string_view text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (const char c : text)
+        out += static_cast<wchar_t>(Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string WideToCp1251(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const wchar_t c : text) out += Cp1251FromUnicode(static_cast<char32_t>(c));
+    return out;
+}
+
 std::string Cp1251ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);

@@ -19,6 +19,11 @@ std::string Cp1251ToUtf8(std::string_view text);
 // Malformed UTF-8 sequences become "?" as well.
 std::string Utf8ToCp1251(std::string_view text);
 
+// Windows-1251 as wide characters (UTF-16 on Windows) and back; what Windows-1251 cannot hold
+// becomes "?".
+std::wstring Cp1251ToWide(std::string_view text);
+std::string WideToCp1251(std::wstring_view text);
+
 // The UTF-8 bytes of one character.
 std::string EncodeUtf8(char32_t cp);
 

@@ -11,14 +11,6 @@
 namespace geotest {
 namespace {
 
-std::wstring WideFromCp1251(std::string_view text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (const char c : text)
-        out += static_cast<wchar_t>(Cp1251ToUnicode(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::wstring WideFromCodePage(UINT codePage, std::string_view text) {
     if (text.empty()) return {};
     const int size =
@@ -131,7 +123,7 @@ std::string HostErrorText(int code) {
 
 ResolvedPath ResolveFormedPath(std::string_view formedPath) {
     ResolvedPath result;
-    const std::wstring full = FullPath(WideFromCp1251(formedPath));
+    const std::wstring full = FullPath(Cp1251ToWide(formedPath));
     result.HostPath = Utf8FromWide(SpelledOnDisk(full));
     if (::GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) {
         result.HostError = static_cast<int>(::GetLastError());
@@ -165,7 +157,7 @@ std::intptr_t OpenForReading(const std::wstring& path, std::uint64_t& size, File
 
 bool ReadOnlyFile::OpenFormed(std::string_view formedPath, FileError& error) {
     Close();
-    const std::wstring path = WideFromCp1251(formedPath);
+    const std::wstring path = Cp1251ToWide(formedPath);
     handle_ = OpenForReading(path, size_, error);
     if (handle_ == kNoHandle) return false;
     hostPath_ = Utf8FromWide(FullPath(path));

@@ -13,6 +13,7 @@
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
 #include "testing/Slurp.h"
+#include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
 
 namespace geotest::check {
@@ -29,14 +30,6 @@ void CopySample(const TempDir& dir) {
     for (const char* folder : {"Question", "Pic", "Answer"}) {
         fs::copy(kSample / folder, dir.Path() / folder, fs::copy_options::recursive);
     }
-}
-
-std::string Bitmap(int width, int height) {
-    BitmapPlan plan;
-    plan.Width = width;
-    plan.Height = height;
-    plan.Values.assign(static_cast<std::size_t>(width) * height, 0x336699);
-    return EncodeBitmap(plan);
 }
 
 std::vector<Finding> NotOk(const std::vector<Finding>& all) {
@@ -134,16 +127,21 @@ std::vector<Breakage> Rows() {
                  },
                  "Pic/Pic 5.bmp", Severity::Error, Kind::NotARegularFile, ""},
         Breakage{"invalid_picture",
-                 [](const TempDir& d) { Write(d, "Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); },
+                 [](const TempDir& d) {
+                     Write(d, "Pic/Pic 7.bmp", "BA" + testing::SolidBitmap(4, 4).substr(2));
+                 },
                  "Pic/Pic 7.bmp", Severity::Error, Kind::LoadFails, "Bitmap image is not valid."},
         Breakage{"picture_cut_in_its_header",
-                 [](const TempDir& d) { Write(d, "Pic/Pic 7.bmp", Bitmap(4, 4).substr(0, 20)); },
+                 [](const TempDir& d) {
+                     Write(d, "Pic/Pic 7.bmp", testing::SolidBitmap(4, 4).substr(0, 20));
+                 },
                  "Pic/Pic 7.bmp", Severity::Error, Kind::LoadFails, "Stream read error."},
-        Breakage{"large_picture",
-                 [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", Bitmap(640, 480)); },
-                 "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureLarger, "640×480"},
+        Breakage{
+            "large_picture",
+            [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(640, 480)); },
+            "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureLarger, "640×480"},
         Breakage{"small_picture",
-                 [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", Bitmap(100, 50)); },
+                 [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(100, 50)); },
                  "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureSmaller, "100×50"},
         Breakage{"empty_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", ""); },
                  "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureEmpty, ""},

@@ -23,18 +23,11 @@ const wchar_t* const kControlProperty = L"geotest.control";
 }  // namespace
 
 std::wstring Wide(std::string_view cp1251) {
-    std::wstring out;
-    out.reserve(cp1251.size());
-    for (const char c : cp1251)
-        out += static_cast<wchar_t>(Cp1251ToUnicode(static_cast<unsigned char>(c)));
-    return out;
+    return Cp1251ToWide(cp1251);
 }
 
 std::string Narrow(std::wstring_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
-    for (const wchar_t c : utf16) out += Cp1251FromUnicode(c);
-    return out;
+    return WideToCp1251(utf16);
 }
 
 int Scale(int designPixels, UINT dpi) {

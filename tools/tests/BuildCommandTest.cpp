@@ -11,6 +11,7 @@
 #include "platform/Cp1251.h"
 #include "testing/NamedCase.h"
 #include "testing/Slurp.h"
+#include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
 
@@ -24,14 +25,6 @@ using testing::TempDir;
 namespace fs = std::filesystem;
 
 const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
-
-std::string Bitmap(int width, int height) {
-    BitmapPlan plan;
-    plan.Width = width;
-    plan.Height = height;
-    plan.Values.assign(static_cast<std::size_t>(width) * height, 0x336699);
-    return EncodeBitmap(plan);
-}
 
 // The line of question n's "Вопрос n" in Source(): a comment, then five lines a question.
 int QuestionLine(int n) {
@@ -56,7 +49,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 class BuildCommand : public ::testing::Test {
   protected:
-    void SetUp() override { dir_.Write("p.bmp", Bitmap(320, 240)); }
+    void SetUp() override { dir_.Write("p.bmp", testing::SolidBitmap(320, 240)); }
     testing::CliResult Build(const std::string& source, std::vector<std::string> more = {}) {
         dir_.Write("source.txt", source);
         std::vector<std::string> args = {"build"};
@@ -91,7 +84,7 @@ TEST_F(BuildCommand, BuiltDataSetGivesGradeFiveForTheRightAnswers) {
 }
 
 TEST_F(BuildCommand, PicturesBecome24BitBitmapsOfTheAreaSize) {
-    dir_.Write("big.bmp", Bitmap(1000, 300));
+    dir_.Write("big.bmp", testing::SolidBitmap(1000, 300));
     ASSERT_EQ(Build(Replace(Source(), "Рисунок: p.bmp", "Рисунок: big.bmp")).status, 0);
     const std::string bmp = Slurp(Out() / "Pic/Pic 1.Bmp");
     ASSERT_GE(bmp.size(), 54u);
@@ -131,7 +124,7 @@ class SourceErrors : public ::testing::TestWithParam<SourceErrorCase> {};
 
 TEST_P(SourceErrors, NameTheLineAndWriteNothing) {
     TempDir dir;
-    dir.Write("p.bmp", Bitmap(320, 240));
+    dir.Write("p.bmp", testing::SolidBitmap(320, 240));
     dir.Write("source.txt", GetParam().source(dir));
     const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
     EXPECT_EQ(result.status, 1) << result.out;

@@ -12,6 +12,7 @@
 #include "platform/Cp1251.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
+#include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
 
@@ -30,14 +31,6 @@ void CopySample(const TempDir& dir) {
     for (const char* folder : {"Question", "Pic", "Answer"}) {
         fs::copy(kSample / folder, dir.Path() / folder, fs::copy_options::recursive);
     }
-}
-
-std::string Bitmap(int width, int height) {
-    BitmapPlan plan;
-    plan.Width = width;
-    plan.Height = height;
-    plan.Values.assign(static_cast<std::size_t>(width) * height, 0x336699);
-    return EncodeBitmap(plan);
 }
 
 TEST(CheckCommand, TheSampleDataSetIsReady) {
@@ -90,11 +83,13 @@ std::vector<Breakage> Rows() {
         Breakage{"missing_answer_folder", [](const TempDir& d) { Remove(d, "Answer"); }, 1,
                  "ошибка: Answer/Answer 15.txt: нет папки для этого файла"},
         Breakage{"invalid_picture",
-                 [](const TempDir& d) { d.Write("Pic/Pic 7.bmp", "BA" + Bitmap(4, 4).substr(2)); },
+                 [](const TempDir& d) {
+                     d.Write("Pic/Pic 7.bmp", "BA" + testing::SolidBitmap(4, 4).substr(2));
+                 },
                  1, "ошибка: Pic/Pic 7.bmp: программа покажет «Bitmap image is not valid.»"},
         Breakage{"large_picture",
-                 [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", Bitmap(640, 480)); }, 0,
-                 "замечание: Pic/Pic 8.bmp: картинка 640×480 больше области 320×240"},
+                 [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", testing::SolidBitmap(640, 480)); },
+                 0, "замечание: Pic/Pic 8.bmp: картинка 640×480 больше области 320×240"},
         Breakage{"utf8_text",
                  [](const TempDir& d) {
                      d.Write("Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n");
