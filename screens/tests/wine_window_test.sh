@@ -60,7 +60,12 @@ if form1=$(window_of_size "$title_start" 360x250); then
     sleep 0.5
     import -window "$form3" "$shots/windows-results-screen.png"
     pass "the results window replaces the question window"
-    # The report as the pupil reads it: copied from its box through the clipboard.
+    # The report as the pupil reads it: copied from its box through the clipboard with Ctrl+A,
+    # Ctrl+C. Wine's edit boxes take these from the Latin letters only (Windows from any layout),
+    # and a and c are not on the Russian layout: xdotool would remap a spare keycode for them,
+    # which Wine may read while the mapping changes. So the copy is made on the English layout.
+    setxkbmap -layout us
+    sleep 0.5
     report=""
     for _ in $(seq 10); do
       click "$form3" 100 100
@@ -69,12 +74,14 @@ if form1=$(window_of_size "$title_start" 360x250); then
       report=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')
       [ -n "$report" ] && break
     done
+    setxkbmap -layout ru
     if grep -qx "Римский Корсаков Николай Андреевич" <<<"$report" &&
        grep -qx "Количество набранных баллов: 34" <<<"$report" &&
        grep -qx "Это соответствует оценке: 5" <<<"$report"; then
       pass "the report names the pupil as typed and gives 34 points, grade 5"
     else
-      fail "the report reads: $report"
+      import -window "$form3" "$shots/failed-report.png"
+      fail "the report reads: $report (active window: $(xdotool getactivewindow getwindowname 2>&1); $shots/failed-report.png)"
     fi
     click "$form3" 333 364
     expect_exit_zero "Выход on the results screen exits with 0"

@@ -3,6 +3,9 @@
 # exit code. Expects geotest set; xclient where a test sends close requests without a window
 # manager.
 
+# Titles searched for and names typed are Cyrillic: UTF-8 whatever locale the caller has.
+export LC_ALL=C.UTF-8
+
 passes=0
 failures=0
 pass() { echo "PASS: $1"; passes=$((passes + 1)); }
