@@ -63,9 +63,11 @@ if form1=$(window_of_size "$title_start" 360x250); then
     # The report as the pupil reads it: copied from its box through the clipboard with Ctrl+A,
     # Ctrl+C. Wine's edit boxes take these from the Latin letters only (Windows from any layout),
     # and a and c are not on the Russian layout: xdotool would remap a spare keycode for them,
-    # which Wine may read while the mapping changes. So the copy is made on the English layout.
+    # which Wine may read while the mapping changes. So the copy is made on the English layout,
+    # kept for the rest of the test (nothing more is typed). The window manager regrabs its keys
+    # after the change and may swallow a click made meanwhile.
     setxkbmap -layout us
-    sleep 0.5
+    sleep 2
     report=""
     for _ in $(seq 10); do
       click "$form3" 100 100
@@ -74,7 +76,6 @@ if form1=$(window_of_size "$title_start" 360x250); then
       report=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')
       [ -n "$report" ] && break
     done
-    setxkbmap -layout ru
     if grep -qx "Римский Корсаков Николай Андреевич" <<<"$report" &&
        grep -qx "Количество набранных баллов: 34" <<<"$report" &&
        grep -qx "Это соответствует оценке: 5" <<<"$report"; then
