@@ -2,10 +2,8 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,29 +14,12 @@
 #include "platform/PictureFiles.h"
 #include "tools/Cli.h"
 #include "tools/SourceFile.h"
+#include "tools/WholeFile.h"
 
 namespace geotest::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadWhole(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
-}
-
-bool WriteWhole(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
 
 // A data file's path in the data set: "Question/Question 3.txt" for QuestionTextPath(3).
 fs::path InDataSet(const fs::path& root, const std::string& formed) {
@@ -133,7 +114,7 @@ int BuildCommand(const Args& args) {
                   << "): ничего не записано (добавьте --force, чтобы заменить его)\n";
         return 1;
     }
-    const auto bytes = ReadWhole(source);
+    const auto bytes = ReadWholeFile(source);
     if (!bytes) {
         SayError(sourceName, 0, "файл не читается или его нет");
         return 1;
@@ -147,7 +128,7 @@ int BuildCommand(const Args& args) {
         const SourceQuestion& q = questions[i];
         if (q.Picture.empty()) continue;
         const fs::path file = source.parent_path() / FsPath(q.Picture);
-        const auto picture = ReadWhole(file);
+        const auto picture = ReadWholeFile(file);
         std::string why;
         TBitmap decoded;
         if (!picture) {
@@ -193,9 +174,9 @@ int BuildCommand(const Args& args) {
         plan.Height = picture.Height;
         plan.BitsPerPixel = 24;
         plan.Values = picture.Pixels;
-        written = WriteWhole(InDataSet(temporary, QuestionTextPath(n)), Lines(q.Text)) &&
-                  WriteWhole(InDataSet(temporary, PicturePath(n)), EncodeBitmap(plan)) &&
-                  WriteWhole(InDataSet(temporary, AnswerKeyPath(n)), Lines(q.Letters));
+        written = WriteWholeFile(InDataSet(temporary, QuestionTextPath(n)), Lines(q.Text)) &&
+                  WriteWholeFile(InDataSet(temporary, PicturePath(n)), EncodeBitmap(plan)) &&
+                  WriteWholeFile(InDataSet(temporary, AnswerKeyPath(n)), Lines(q.Letters));
     }
     if (written) written = SwapIn(target, temporary, previous, ec);
     std::error_code ignored;

@@ -1,9 +1,7 @@
 // geotest-cli check: what a teacher needs to know about a data set before a lesson.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/HostFile.h"
 #include "platform/QuestionText.h"
 #include "tools/Cli.h"
+#include "tools/WholeFile.h"
 
 namespace geotest::cli {
 namespace {
@@ -160,11 +159,8 @@ void FixEncoding(Report& report, const std::string& formed) {
     }
     fs::copy_file(original, backup, ec);
     const fs::path temporary = FsPath(resolved.HostPath + ".new");
-    if (!ec) {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(converted.data(), static_cast<std::streamsize>(converted.size()));
-        if (!out) ec = std::make_error_code(std::errc::io_error);
-    }
+    if (!ec && !WriteWholeFile(temporary, converted))
+        ec = std::make_error_code(std::errc::io_error);
     if (!ec) fs::rename(temporary, original, ec);
     if (ec) {
         std::error_code ignored;

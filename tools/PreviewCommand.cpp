@@ -2,7 +2,6 @@
 // program's own forms, and an overview sheet of all fifteen.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "screens/Common.h"
 #include "screens/Unit2.h"
 #include "tools/Cli.h"
+#include "tools/WholeFile.h"
 
 namespace geotest::cli {
 namespace {
@@ -58,13 +58,6 @@ class TOverviewForm : public TForm {
     std::vector<TLabel*> Labels;
     std::vector<TImage*> Images;
 };
-
-bool WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
 
 std::string Numbered(int n) {
     return (n < 10 ? "question-0" : "question-") + std::to_string(n) + ".png";
@@ -129,7 +122,7 @@ int PreviewCommand(const Args& args) {
         failed.push_back(!reports.empty());
         failures += !reports.empty();
         const fs::path file = out / Numbered(n);
-        if (!WriteFile(file, EncodePng(screens.back()))) {
+        if (!WriteWholeFile(file, EncodePng(screens.back()))) {
             std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(file) << "\"\n";
             return 2;
         }
@@ -157,7 +150,7 @@ int PreviewCommand(const Args& args) {
             FitPicture(screens[i], cellWidth, cellHeight, PictureBackground));
     }
     const fs::path sheet = out / "overview.png";
-    if (!WriteFile(sheet, EncodePng(overview->Snapshot()))) {
+    if (!WriteWholeFile(sheet, EncodePng(overview->Snapshot()))) {
         std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(sheet) << "\"\n";
         return 2;
     }

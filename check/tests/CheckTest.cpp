@@ -12,6 +12,7 @@
 #include "platform/Cp1251.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
+#include "testing/Sample.h"
 #include "testing/Slurp.h"
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
@@ -19,18 +20,12 @@
 namespace geotest::check {
 namespace {
 
+using geotest::testing::CopySample;
+using geotest::testing::kSample;
 using geotest::testing::PrintTo;
 using geotest::testing::Slurp;
 using geotest::testing::TempDir;
 namespace fs = std::filesystem;
-
-const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
-
-void CopySample(const TempDir& dir) {
-    for (const char* folder : {"Question", "Pic", "Answer"}) {
-        fs::copy(kSample / folder, dir.Path() / folder, fs::copy_options::recursive);
-    }
-}
 
 std::vector<Finding> NotOk(const std::vector<Finding>& all) {
     std::vector<Finding> out;

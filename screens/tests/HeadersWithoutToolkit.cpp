@@ -23,6 +23,7 @@
 #include "tools/Cli.h"
 #include "tools/Console.h"
 #include "tools/SourceFile.h"
+#include "tools/WholeFile.h"
 
 #if defined(QT_VERSION) || defined(QT_CORE_LIB) || defined(QT_WIDGETS_LIB)
 #error "a public header pulled in Qt"

@@ -10,6 +10,7 @@
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "testing/NamedCase.h"
+#include "testing/Sample.h"
 #include "testing/Slurp.h"
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
@@ -18,13 +19,12 @@
 namespace geotest {
 namespace {
 
+using testing::kSample;
 using testing::PrintTo;
 using testing::RunCli;
 using testing::Slurp;
 using testing::TempDir;
 namespace fs = std::filesystem;
-
-const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
 
 // The line of question n's "Вопрос n" in Source(): a comment, then five lines a question.
 int QuestionLine(int n) {

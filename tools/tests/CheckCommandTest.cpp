@@ -12,6 +12,7 @@
 #include "platform/Cp1251.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
+#include "testing/Sample.h"
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
@@ -19,19 +20,13 @@
 namespace geotest {
 namespace {
 
+using testing::CopySample;
+using testing::kSample;
 using testing::PrintTo;
 using testing::RunCli;
 using testing::Slurp;
 using testing::TempDir;
 namespace fs = std::filesystem;
-
-const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
-
-void CopySample(const TempDir& dir) {
-    for (const char* folder : {"Question", "Pic", "Answer"}) {
-        fs::copy(kSample / folder, dir.Path() / folder, fs::copy_options::recursive);
-    }
-}
 
 TEST(CheckCommand, TheSampleDataSetIsReady) {
     const auto result = RunCli(kSample, {"check"});

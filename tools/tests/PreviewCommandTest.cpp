@@ -7,6 +7,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/PictureFiles.h"
+#include "testing/Sample.h"
 #include "testing/Slurp.h"
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
@@ -14,12 +15,12 @@
 namespace geotest {
 namespace {
 
+using testing::CopySample;
+using testing::kSample;
 using testing::RunCli;
 using testing::Slurp;
 using testing::TempDir;
 namespace fs = std::filesystem;
-
-const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
 
 // The question screen's client area, and the picture area in it.
 constexpr int kScreenWidth = 824, kScreenHeight = 338;
@@ -51,11 +52,6 @@ bool ShowsPicture(const TBitmap& screen, const fs::path& bmp) {
 
 fs::path SamplePicture(int n) {
     return kSample / "Pic" / (n == 1 ? "Pic 1.Bmp" : "Pic " + std::to_string(n) + ".bmp");
-}
-
-void CopySample(const TempDir& dir) {
-    for (const char* folder : {"Question", "Pic", "Answer"})
-        fs::copy(kSample / folder, dir.Path() / folder, fs::copy_options::recursive);
 }
 
 // Pixels of the purple the overview marks a broken question's number with, in its cell.

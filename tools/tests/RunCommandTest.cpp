@@ -5,6 +5,7 @@
 
 #include "platform/Cp1251.h"
 #include "testing/NamedCase.h"
+#include "testing/Sample.h"
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
 
@@ -118,7 +119,7 @@ TEST(RunCommand, LetterTwiceAndWindowsLineEndsAreFine) {
 
 TEST(RunCommand, TheSampleTestAnsweredRightGivesGradeFive) {
     // The right answers, read from the sample's own keys.
-    const std::filesystem::path sample = GEOTEST_SOURCE_DIR "/sample";
+    const std::filesystem::path& sample = testing::kSample;
     std::string answers;
     for (int n = 1; n <= 15; ++n) {
         std::string key =

@@ -1,0 +1,20 @@
+#pragma once
+// The bundled sample data set, and a copy of it in a test's folder for the test to break.
+// GEOTEST_SOURCE_DIR is defined for every test target.
+
+#include <filesystem>
+
+#include "testing/TempDir.h"
+
+namespace geotest::testing {
+
+inline const std::filesystem::path kSample = GEOTEST_SOURCE_DIR "/sample";
+
+inline void CopySample(const TempDir& dir) {
+    for (const char* folder : {"Question", "Pic", "Answer"}) {
+        std::filesystem::copy(kSample / folder, dir.Path() / folder,
+                              std::filesystem::copy_options::recursive);
+    }
+}
+
+}  // namespace geotest::testing

@@ -1,0 +1,16 @@
+#pragma once
+// Whole files as the subcommands read and write them: bytes in, bytes out, no conversion.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace geotest::cli {
+
+// The file's bytes; nothing when it is no regular file or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Replaces the file's contents with bytes; false when they could not all be written.
+bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace geotest::cli
