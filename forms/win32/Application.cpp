@@ -148,7 +148,7 @@ void TApplication::SetIcon(const char* const* xpm) {
 
 int TApplication::Run() {
     // The task-bar entry: the owner window shown at no size (the title stays as set).
-    ::SetWindowTextW(native_->owner, Wide(Title).c_str());
+    ::SetWindowTextW(native_->owner, Cp1251ToWide(Title).c_str());
     ::ShowWindow(native_->owner, SW_SHOWNOACTIVATE);
     if (TForm* main = MainForm()) main->Show();
     MSG message;

@@ -8,7 +8,8 @@ TButton::TButton(TForm* owner, int left, int top, int width, int height, const s
     : TControl(owner, left, top, width, height), caption_(caption) {
     SetNative(std::make_unique<NativeControl>());
     // Never BS_DEFPUSHBUTTON: no button is a default button. Clicks reach the form as BN_CLICKED.
-    Native().hwnd = CreateControl(*this, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, Wide(caption));
+    Native().hwnd =
+        CreateControl(*this, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, Cp1251ToWide(caption));
 }
 
 }  // namespace geotest::forms

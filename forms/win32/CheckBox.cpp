@@ -8,7 +8,8 @@ TCheckBox::TCheckBox(TForm* owner, int left, int top, int width, int height,
                      const std::string& caption)
     : TControl(owner, left, top, width, height), caption_(caption) {
     SetNative(std::make_unique<NativeControl>());
-    Native().hwnd = CreateControl(*this, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, Wide(caption));
+    Native().hwnd =
+        CreateControl(*this, L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, Cp1251ToWide(caption));
 }
 
 bool TCheckBox::Checked() const {

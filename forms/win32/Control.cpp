@@ -17,7 +17,7 @@ void SetAccessibleProperty(HWND hwnd, const MSAAPROPID& property, const std::str
                                   IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
         return;
     }
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = Cp1251ToWide(text);
     services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
                              wide.c_str());
     services->Release();

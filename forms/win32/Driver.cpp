@@ -87,7 +87,7 @@ void Press(Key key) {
 }
 
 void Type(const std::string& text) {
-    for (const wchar_t ch : Wide(text)) {
+    for (const wchar_t ch : Cp1251ToWide(text)) {
         const HWND focus = ::GetFocus();
         if (focus == nullptr) return;
         ::PostMessageW(focus, WM_CHAR, ch, 1);

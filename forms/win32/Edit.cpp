@@ -16,11 +16,11 @@ std::string TEdit::Text() const {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     ::GetWindowTextW(Native().hwnd, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
-    return Narrow(text);
+    return WideToCp1251(text);
 }
 
 void TEdit::SetText(const std::string& text) {
-    ::SetWindowTextW(Native().hwnd, Wide(text).c_str());
+    ::SetWindowTextW(Native().hwnd, Cp1251ToWide(text).c_str());
 }
 
 }  // namespace geotest::forms

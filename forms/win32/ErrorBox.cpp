@@ -25,7 +25,8 @@ void ShowErrorBox(const std::string& text, const std::string& caption) {
     const HWND owner = active != nullptr
                            ? active
                            : (Application != nullptr ? Application->Native().owner : nullptr);
-    ::MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONSTOP);
+    ::MessageBoxW(owner, Cp1251ToWide(text).c_str(), Cp1251ToWide(caption).c_str(),
+                  MB_OK | MB_ICONSTOP);
     for (const HWND hwnd : disabled) ::EnableWindow(hwnd, TRUE);
     if (active != nullptr) ::SetActiveWindow(active);
 }

@@ -230,7 +230,7 @@ TForm::~TForm() {
 
 void TForm::SetCaption(const std::string& caption) {
     caption_ = caption;
-    ::SetWindowTextW(native_->hwnd, Wide(caption).c_str());
+    ::SetWindowTextW(native_->hwnd, Cp1251ToWide(caption).c_str());
 }
 
 void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
@@ -249,13 +249,7 @@ TBitmap TForm::Snapshot() const {
     const NativeForm& native = *native_;
     const int width = Scale(native.clientWidth, native.dpi);
     const int height = Scale(native.clientHeight, native.dpi);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownRgb32(width, height);
     void* bits = nullptr;
     const HDC screen = ::GetDC(nullptr);
     const HDC dc = ::CreateCompatibleDC(screen);

@@ -11,13 +11,7 @@ void Draw(HWND hwnd, HDC dc) {
     const auto* image = dynamic_cast<const TImage*>(ControlOf(hwnd));
     if (image == nullptr || image->Picture().Width == 0) return;
     const TBitmap& picture = image->Picture();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.Width;
-    info.bmiHeader.biHeight = -picture.Height;  // rows top to bottom
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownRgb32(picture.Width, picture.Height);
     const UINT dpi = image->Owner().Native().dpi;
     if (dpi == 96) {
         ::SetDIBitsToDevice(

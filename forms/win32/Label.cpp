@@ -10,20 +10,21 @@ TLabel::TLabel(TForm* owner, int left, int top, int width, int height, const std
     auto native = std::make_unique<NativeControl>();
     native->autoSize = true;
     SetNative(std::move(native));
-    Native().hwnd = CreateControl(*this, L"STATIC", SS_LEFT | SS_NOPREFIX, 0, Wide(caption));
+    Native().hwnd =
+        CreateControl(*this, L"STATIC", SS_LEFT | SS_NOPREFIX, 0, Cp1251ToWide(caption));
     FitToText(Native());
 }
 
 void TLabel::SetCaption(const std::string& caption) {
     caption_ = caption;
-    ::SetWindowTextW(Native().hwnd, Wide(caption).c_str());
+    ::SetWindowTextW(Native().hwnd, Cp1251ToWide(caption).c_str());
     // A label sizes itself to its caption, from its top-left corner.
     FitToText(Native());
 }
 
 void TLabel::SetFont(const TFont& font) {
-    const std::wstring face = Wide(font.Name);
-    const std::wstring caption = Wide(caption_);
+    const std::wstring face = Cp1251ToWide(font.Name);
+    const std::wstring caption = Cp1251ToWide(caption_);
     const UINT dpi = Owner().Native().dpi;
     bool replaced = false;
     const HFONT probe = MakeFont(font, dpi);

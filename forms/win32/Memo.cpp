@@ -23,7 +23,7 @@ LRESULT CALLBACK MemoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 std::wstring WithCrLf(const std::string& text) {
     std::wstring out;
-    for (const wchar_t c : Wide(text)) {
+    for (const wchar_t c : Cp1251ToWide(text)) {
         if (c == L'\n') out += L'\r';
         out += c;
     }
@@ -60,7 +60,7 @@ std::string TMemo::Text() const {
         if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
         lines += text[i];
     }
-    return Narrow(lines);
+    return WideToCp1251(lines);
 }
 
 void TMemo::SetText(const std::string& text) {

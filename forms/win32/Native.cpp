@@ -22,12 +22,15 @@ const wchar_t* const kControlProperty = L"geotest.control";
 
 }  // namespace
 
-std::wstring Wide(std::string_view cp1251) {
-    return Cp1251ToWide(cp1251);
-}
-
-std::string Narrow(std::wstring_view utf16) {
-    return WideToCp1251(utf16);
+BITMAPINFO TopDownRgb32(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows top to bottom
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
 }
 
 int Scale(int designPixels, UINT dpi) {
@@ -50,7 +53,7 @@ COLORREF ColorRef(TColor color) {
 }
 
 HFONT MakeFont(const TFont& font, UINT dpi) {
-    const std::wstring face = Wide(font.Name);
+    const std::wstring face = Cp1251ToWide(font.Name);
     // A negative height asks for the character height, as the design gives it.
     return ::CreateFontW(-Scale(font.Height, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "forms/Graphics.h"
+#include "platform/Cp1251.h"
 
 namespace geotest::forms {
 
@@ -43,9 +44,10 @@ struct NativeControl {
     WNDPROC originalProc = nullptr;  // of a subclassed system control
 };
 
-// Text: Windows-1251 inside, UTF-16 at the Win32 boundary.
-std::wstring Wide(std::string_view cp1251);
-std::string Narrow(std::wstring_view utf16);
+// Text is Windows-1251 inside and UTF-16 at the Win32 boundary: Cp1251ToWide, WideToCp1251.
+
+// The header of a 32-bit top-down bitmap, the pixel layout of TBitmap.
+BITMAPINFO TopDownRgb32(int width, int height);
 
 // Design pixels (96 dpi) to the window's device pixels and back.
 int Scale(int designPixels, UINT dpi);
