@@ -116,6 +116,24 @@ std::vector<Finding> CheckPicture(int n) {
     return out.Take();
 }
 
+}  // namespace
+
+std::string OptionMeantBy(const std::string& letter) {
+    if (letter.size() != 1) return {};
+    const auto c = static_cast<unsigned char>(letter[0]);
+    // The Latin letters drawn like an option's letter.
+    static const std::string kLatin = "ABEKaek", kOptions = "\xC0\xC2\xC5\xCA\xC0\xC5\xCA";
+    if (const std::size_t at = kLatin.find(letter[0]); at != std::string::npos)
+        return std::string(1, kOptions[at]);
+    if (c >= 0xE0) {  // а..я: the capital, when it is an option
+        const std::string capital(1, static_cast<char>(c - 0x20));
+        if (OptionNamedBy(capital) != 0) return capital;
+    }
+    return {};
+}
+
+namespace {
+
 // Why a key line names no option, and which option it most likely means.
 struct Why {
     Severity Level = Severity::Error;
@@ -132,18 +150,10 @@ Why WhyNoOption(const std::string& line) {
     if (trimmed.size() != 1) return {};
     const auto c = static_cast<unsigned char>(trimmed[0]);
     if (c == 0xC9 || c == 0xE9) return {Severity::Error, Kind::KeyLineShortI, {}};  // Й й
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-        // The Latin letters drawn like an option's letter.
-        static const std::string kLatin = "ABEKaek", kOptions = "\xC0\xC2\xC5\xCA\xC0\xC5\xCA";
-        const std::size_t at = kLatin.find(static_cast<char>(c));
-        return {Severity::Error, Kind::KeyLineLatin,
-                at == std::string::npos ? std::string() : std::string(1, kOptions[at])};
-    }
-    if (c >= 0xE0) {  // а..я: the capital, when it is an option
-        const std::string capital(1, static_cast<char>(c - 0x20));
-        return {Severity::Error, Kind::KeyLineLowerCase,
-                OptionNamedBy(capital) != 0 ? capital : std::string()};
-    }
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return {Severity::Error, Kind::KeyLineLatin, OptionMeantBy(trimmed)};
+    if (c >= 0xE0)
+        return {Severity::Error, Kind::KeyLineLowerCase, OptionMeantBy(trimmed)};  // а..я
     return {};
 }
 

@@ -66,6 +66,11 @@ struct Finding {
 // The data set's place as a teacher sees it: "Pic\Pic 3.bmp" is "Pic/Pic 3.bmp", in UTF-8.
 std::string ShownPath(const std::string& formedPath);
 
+// The option letter a wrong key letter most likely means, in Windows-1251: А В Е К for the Latin
+// letters drawn alike (A B E K a e k), the capital of a lower-case option letter; empty when no
+// option can be told.
+std::string OptionMeantBy(const std::string& letter);
+
 // Checks the fifteen questions' texts, pictures and keys, in that order for each question.
 std::vector<Finding> CheckDataSet();
 

@@ -1,5 +1,6 @@
 // geotest-cli preview: each question's screen as the pupil will see it, drawn off screen by the
 // program's own forms, and an overview sheet of all fifteen.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -110,7 +111,6 @@ int PreviewCommand(const Args& args) {
     // the previous question left.
     std::vector<TBitmap> screens;
     std::vector<bool> failed;
-    int failures = 0;
     for (int n = 1; n <= QuestionCount; ++n) {
         reports.clear();
         if (n == 1) {
@@ -120,7 +120,6 @@ int PreviewCommand(const Args& args) {
         }
         screens.push_back(screens::Form2->Snapshot());
         failed.push_back(!reports.empty());
-        failures += !reports.empty();
         const fs::path file = out / Numbered(n);
         if (!WriteWholeFile(file, EncodePng(screens.back()))) {
             std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(file) << "\"\n";
@@ -154,6 +153,7 @@ int PreviewCommand(const Args& args) {
         std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(sheet) << "\"\n";
         return 2;
     }
+    const auto failures = std::count(failed.begin(), failed.end(), true);
     std::cout << "Обзор: " << HostPathOf(sheet) << '\n'
               << (failures == 0 ? "Ошибок нет.\n"
                                 : "Вопросов с ошибками: " + std::to_string(failures) + ".\n");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "check/Check.h"
 #include "engine/Engine.h"
 #include "platform/Cp1251.h"
 
@@ -63,14 +64,9 @@ bool ToCp1251(const std::string& line, std::string& out, std::string& why) {
 
 // A letter of the answer that is not an option, and what it most likely is.
 std::string NotAnOption(const std::string& letter) {
-    static const std::vector<std::pair<std::string, std::string>> kLookAlikes = {
-        {"A", "А"}, {"B", "В"}, {"E", "Е"}, {"K", "К"}, {"a", "А"}, {"e", "Е"},
-        {"k", "К"}, {"а", "А"}, {"б", "Б"}, {"в", "В"}, {"г", "Г"}, {"д", "Д"},
-        {"е", "Е"}, {"ж", "Ж"}, {"з", "З"}, {"и", "И"}, {"к", "К"}};
     std::string text = "«" + letter + "» не буква варианта (А Б В Г Д Е Ж З И К)";
-    for (const auto& [wrong, right] : kLookAlikes) {
-        if (letter == wrong) return text + ": видимо, имелась в виду «" + right + "»";
-    }
+    if (const std::string meant = check::OptionMeantBy(Utf8ToCp1251(letter)); !meant.empty())
+        return text + ": видимо, имелась в виду «" + Cp1251ToUtf8(meant) + "»";
     if (letter == "Й") return text + ": после И идёт К";
     return text;
 }

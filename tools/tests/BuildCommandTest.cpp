@@ -168,6 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
                         QuestionLine(1) + 2,
                         "«A» не буква варианта (А Б В Г Д Е Ж З И К): "
                         "видимо, имелась в виду «А»"},
+        SourceErrorCase{"lower_case_option",
+                        [](TempDir&) { return Replace(Source(), "Ответ: А, В", "Ответ: А, ж"); },
+                        QuestionLine(1) + 2,
+                        "«ж» не буква варианта (А Б В Г Д Е Ж З И К): "
+                        "видимо, имелась в виду «Ж»"},
         SourceErrorCase{"missing_picture",
                         [](TempDir&) {
                             return Replace(Source(), "Вопрос 5\nРисунок: p.bmp",
