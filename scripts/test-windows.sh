@@ -16,6 +16,9 @@ cd "$build"
 /usr/lib/wine/wineserver -p
 /usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1
 status=0
-ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+# A failed test runs once more: under Wine about one full run in five has lost a single test
+# that passes again at once (a fault-matrix case ending in 0.02 s with no output at all), a flake
+# the Linux and sanitizer runs of the same tables do not show. The first failure stays in the log.
+ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2 "$@" || status=$?
 /usr/lib/wine/wineserver -k || true
 exit "$status"
