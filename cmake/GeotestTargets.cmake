@@ -11,8 +11,10 @@ function(geotest_settings target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(WIN32)
-    # Unicode entry points (wmain, wWinMain); Windows 10 APIs.
-    target_compile_definitions(${target} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+    # Unicode entry points (wmain, wWinMain). The headers show only what Windows 7 has: anything
+    # newer is looked up at run time, so the programs start on every Windows from 7 SP1 on.
+    target_compile_definitions(${target} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                                                 _WIN32_WINNT=0x0601 WINVER=0x0601)
   endif()
   if(GEOTEST_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
@@ -80,4 +82,22 @@ function(add_forms_test name)
     set(serial TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES RUN_SERIAL ${serial} LABELS "${ARG_LABELS}")
+endfunction()
+
+# A Windows program's icon and manifest (themed controls, Windows 7 to 11, DPI awareness, no
+# elevation), the manifest naming the program's own architecture.
+function(geotest_windows_resources target)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "64")
+    set(GEOTEST_MANIFEST_ARCH amd64)
+  else()
+    set(GEOTEST_MANIFEST_ARCH x86)
+  endif()
+  set(GEOTEST_PROGRAM ${target})
+  set(GEOTEST_ICON "${PROJECT_SOURCE_DIR}/desktop/windows/geotest.ico")
+  set(GEOTEST_MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/${target}.exe.manifest")
+  configure_file("${PROJECT_SOURCE_DIR}/desktop/windows/geotest.exe.manifest.in" "${GEOTEST_MANIFEST}" @ONLY)
+  configure_file("${PROJECT_SOURCE_DIR}/desktop/windows/program.rc.in" "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc" @ONLY)
+  enable_language(RC)
+  target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
+  set_property(SOURCE "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc" APPEND PROPERTY OBJECT_DEPENDS "${GEOTEST_MANIFEST}")
 endfunction()

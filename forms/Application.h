@@ -18,6 +18,11 @@ struct NativeApplication;
 
 class TApplication {
   public:
+    // Whether there is a desktop to show windows on (backend). False on Linux outside a graphical
+    // session, where the toolkit would abort; the caller says so and ends instead. Sets *why to
+    // what is missing.
+    static bool HasDesktop(std::string* why);
+
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;

@@ -61,7 +61,8 @@ class TForm {
     bool Visible() const;
 
     // The client area at its design size and 96 dpi as it is drawn now, shown or not: what a
-    // person sees of the window inside its frame. Pixels 0xFFRRGGBB.
+    // person sees of the window inside its frame. Pixels 0xFFRRGGBB. Fails (Failure) when the
+    // host cannot draw, as with no desktop to draw on, rather than give a blank picture.
     TBitmap Snapshot() const;
 
     // Controls in tab order; the first gets the focus when the form is shown.

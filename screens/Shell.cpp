@@ -1,5 +1,8 @@
 #include "screens/Shell.h"
 
+#include <cstdio>
+#include <string>
+
 #include "desktop/geotest.xpm"
 #include "forms/Application.h"
 #include "platform/Cp1251.h"
@@ -24,6 +27,18 @@ void CreateScreens(forms::TApplication& application) {
 }
 
 int RunProgram(int argc, char** argv) {
+    if (std::string missing; !forms::TApplication::HasDesktop(&missing)) {
+        // Said in the terminal the program was started from (UTF-8), with the way to take the
+        // test there instead.
+        std::fprintf(stderr,
+                     "geotest: тест открывается в окнах, а показать их здесь негде: нет "
+                     "графического сеанса рабочего стола (%s).\n"
+                     "Запустите программу в сеансе рабочего стола или пройдите тест в "
+                     "терминале:\n  geotest-cli run\n",
+                     missing == "DISPLAY" ? "переменная DISPLAY не задана"
+                                          : ("недоступен дисплей " + missing.substr(8)).c_str());
+        return 1;
+    }
     forms::TApplication application(argc, argv);
     application.Initialize();
     application.Title = "";

@@ -1,33 +1,41 @@
 #!/usr/bin/env bash
-# Builds the Windows programs (x86-64, MinGW-w64, linked statically) into build-windows/ (or
-# $GEOTEST_WINDOWS_BUILD_DIR), with their tests, which ctest runs under Wine from there:
+# Builds the Windows programs (MinGW-w64, linked statically) for 64-bit Windows into
+# build-windows/ (or $GEOTEST_WINDOWS_BUILD_DIR) and for 32-bit Windows into build-windows-32/
+# (or $GEOTEST_WINDOWS32_BUILD_DIR), with their tests, which ctest runs under Wine from there:
 #   bash scripts/build-windows.sh && (cd build-windows && ctest)
-# Extra arguments go to cmake. A private Wine prefix is made once inside the build folder.
+# Then the two zips and the installer for every Windows, into build-windows/. Extra arguments go
+# to cmake. A private Wine prefix is made once inside each build folder whose programs this
+# machine can run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${GEOTEST_WINDOWS_BUILD_DIR:-$root/build-windows}"
+build64="${GEOTEST_WINDOWS_BUILD_DIR:-$root/build-windows}"
+build32="${GEOTEST_WINDOWS32_BUILD_DIR:-$root/build-windows-32}"
 "$root/scripts/install-deps.sh"
+source "$root/scripts/windows-lib.sh"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-mkdir -p "$build"
-export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Making the Wine prefix $WINEPREFIX (once)"
-  # No .NET or HTML engine: nothing here needs them, and their installers would ask.
-  WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-  # Wine 8.0 crashes in its glyph substitution when an edit box shows "д" in Liberation Sans
-  # (its stand-in for Arial and the dialog faces): the prefix draws them with DejaVu instead.
-  for face in Arial "MS Sans Serif" "Microsoft Sans Serif" Tahoma "MS Shell Dlg" "MS Shell Dlg 2" \
-              "Liberation Sans" "Times New Roman:DejaVu Serif" "Liberation Serif:DejaVu Serif"; do
-    target="DejaVu Sans"
-    [[ $face == *:* ]] && target=${face#*:} face=${face%%:*}
-    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d "$target" /f \
-      >/dev/null 2>&1
-  done
-  /usr/lib/wine/wineserver -w
+
+# build DIR TOOLCHAIN [cmake arguments...]
+build() {
+  local dir=$1 toolchain=$2
+  shift 2
+  mkdir -p "$dir"
+  cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DGEOTEST_WERROR="$werror" "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+  (cd "$dir" && cpack >/dev/null)
+}
+
+make_prefix "$build64/wine-prefix" win64
+build "$build64" mingw-w64-x86_64.cmake "$@"
+if can_run_32bit; then
+  make_prefix "$build32/wine-prefix" win32
+  build "$build32" mingw-w64-i686.cmake -DGEOTEST_BUILD_BENCH=OFF "$@"
+else
+  # Only the programs: their tests could not run here.
+  build "$build32" mingw-w64-i686.cmake -DGEOTEST_BUILD_TESTS=OFF -DGEOTEST_BUILD_BENCH=OFF "$@"
 fi
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DGEOTEST_WERROR="$werror" "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
-# The zip and the installer (build-windows/geotest-<version>-win64.zip and .exe).
-(cd "$build" && cpack -G "ZIP;NSIS" >/dev/null) && ls "$build"/geotest-*-win64.{zip,exe}
+cp "$build32"/geotest-*-win32.zip "$build64/"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")
+"$root/desktop/windows/make-installer.sh" "$build64" "$build64" "$build32" "$version" >/dev/null
+ls "$build64"/geotest-*-win{64,32}.zip "$build64"/geotest-*-setup.exe

@@ -14,7 +14,7 @@ packages=(
   openbox xfwm4 marco mate-settings-daemon-common metacity icewm fluxbox wmctrl
   dbus-x11 at-spi2-core python3-pyatspi
   lintian libstb-dev
-  g++-mingw-w64-x86-64-posix wine64 googletest nsis zip
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386 googletest nsis zip
 )
 
 missing=()
@@ -27,6 +27,10 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+# Wine's 32-bit half, for the 32-bit Windows programs' tests, is an i386 package.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

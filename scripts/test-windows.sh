@@ -1,24 +1,43 @@
 #!/usr/bin/env bash
-# Builds the Windows programs and runs their tests under Wine (in build-windows/); arguments
-# go to ctest (-R Win32Forms, -L win32, ...).
+# Builds the Windows programs and runs their tests under Wine: the 64-bit build's in
+# build-windows/ (with the zips and the installer), the 32-bit build's in build-windows-32/ under
+# Wine's 32-bit half where this machine can run it. Arguments go to ctest (-R Win32Forms, ...).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${GEOTEST_WINDOWS_BUILD_DIR:-$root/build-windows}"
+build64="${GEOTEST_WINDOWS_BUILD_DIR:-$root/build-windows}"
+build32="${GEOTEST_WINDOWS32_BUILD_DIR:-$root/build-windows-32}"
 "$root/scripts/build-windows.sh"
-export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all
+source "$root/scripts/windows-lib.sh"
+export WINEDEBUG=-all
 # The windows' tests need a display: Xvfb with a window manager (windows activate at once).
 source "$root/screens/tests/xtest_lib.sh"
 start_xvfb
 start_wm openbox || { echo "openbox did not start"; exit 1; }
-cd "$build"
-# One Wine server for the whole run instead of one per test program, with Wine's own services
-# started here: started by the first test program, they would hold ctest's output pipe open.
-/usr/lib/wine/wineserver -p
-/usr/lib/wine/wine64 cmd.exe /c exit </dev/null >/dev/null 2>&1
+
+# run_suite BUILD_DIR WINE [ctest arguments...]
+run_suite() {
+  local dir=$1 wine=$2
+  shift 2
+  export WINEPREFIX="$dir/wine-prefix"
+  cd "$dir"
+  # One Wine server for the whole run instead of one per test program, with Wine's own
+  # services started here: started by the first test program, they would hold ctest's output
+  # pipe open.
+  /usr/lib/wine/wineserver -p
+  "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1
+  local status=0
+  ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+  /usr/lib/wine/wineserver -k || true
+  return "$status"
+}
+
 status=0
-# A failed test runs once more: under Wine about one full run in five has lost a single test
-# that passes again at once (a fault-matrix case ending in 0.02 s with no output at all), a flake
-# the Linux and sanitizer runs of the same tables do not show. The first failure stays in the log.
-ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2 "$@" || status=$?
-/usr/lib/wine/wineserver -k || true
+run_suite "$build64" "$wine64" "$@" || status=$?
+if can_run_32bit; then
+  run_suite "$build32" "$wine32" "$@" || status=$?
+else
+  echo "SKIP: the 32-bit programs' tests under Wine: this machine's kernel cannot run 32-bit" \
+       "programs (Wine's 32-bit half fails with \"Exec format error\"); their imports are checked"
+  (cd "$build32" && ctest --output-on-failure -L static) || status=$?
+fi
 exit "$status"

@@ -14,6 +14,7 @@
 #include "forms/Image.h"
 #include "forms/Label.h"
 #include "platform/Cp1251.h"
+#include "platform/Failure.h"
 #include "platform/HostFile.h"
 #include "platform/PictureFiles.h"
 #include "screens/Common.h"
@@ -59,6 +60,12 @@ class TOverviewForm : public TForm {
     std::vector<TLabel*> Labels;
     std::vector<TImage*> Images;
 };
+
+// A preview that cannot be drawn is no preview: an error, not blank pictures.
+int CannotDraw(const Failure& failure) {
+    std::cerr << "geotest-cli preview: " << Cp1251ToUtf8(failure.what()) << '\n';
+    return 2;
+}
 
 std::string Numbered(int n) {
     return (n < 10 ? "question-0" : "question-") + std::to_string(n) + ".png";
@@ -118,7 +125,11 @@ int PreviewCommand(const Args& args) {
         } else {
             application.RunHandler([n] { screens::Form2->ShowQuestion(n); });
         }
-        screens.push_back(screens::Form2->Snapshot());
+        try {
+            screens.push_back(screens::Form2->Snapshot());
+        } catch (const Failure& failure) {
+            return CannotDraw(failure);
+        }
         failed.push_back(!reports.empty());
         const fs::path file = out / Numbered(n);
         if (!WriteWholeFile(file, EncodePng(screens.back()))) {
@@ -149,7 +160,13 @@ int PreviewCommand(const Args& args) {
             FitPicture(screens[i], cellWidth, cellHeight, PictureBackground));
     }
     const fs::path sheet = out / "overview.png";
-    if (!WriteWholeFile(sheet, EncodePng(overview->Snapshot()))) {
+    TBitmap overviewPicture;
+    try {
+        overviewPicture = overview->Snapshot();
+    } catch (const Failure& failure) {
+        return CannotDraw(failure);
+    }
+    if (!WriteWholeFile(sheet, EncodePng(overviewPicture))) {
         std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(sheet) << "\"\n";
         return 2;
     }

@@ -30,14 +30,27 @@ expect grep -qx 'Name=Тест по географии' "$entry"
 expect grep -qx 'Exec=/usr/libexec/geotest/geotest-start' "$entry"
 expect grep -q '^Keywords=.*география' "$entry"
 
-# The menu's launcher starts the program in ~/geotest when there is one, else in the sample.
+# The menu's launcher starts the program in ~/geotest when it holds a data set (its three
+# folders, in any letter case), else in the sample.
 mkdir -p "$out/bin" "$out/home"
 printf '#!/bin/sh\npwd\n' >"$out/bin/geotest"
 chmod +x "$out/bin/geotest"
 launch() { HOME="$out/home" PATH="$out/bin:$PATH" "$out/root/usr/libexec/geotest/geotest-start"; }
-expect test "$(launch)" = "$(cd "$out/root/usr/share/geotest/sample" && pwd)"
-mkdir -p "$out/home/geotest"
-expect test "$(launch)" = "$out/home/geotest"
+sample_dir=$(cd "$out/root/usr/share/geotest/sample" && pwd)
+# ~/geotest's folders, and where the launcher should start the program.
+while IFS='|' read -r folders where; do
+  rm -rf "$out/home/geotest"
+  [ "$folders" = none ] || { mkdir -p "$out/home/geotest"; for f in $folders; do mkdir -p "$out/home/geotest/$f"; done; }
+  want=$sample_dir
+  [ "$where" = home ] && want="$out/home/geotest"
+  expect test "$(launch)" = "$want"
+done <<'ROWS'
+none|sample
+Photos|sample
+Question Pic|sample
+Question Pic Answer|home
+QUESTION pic answer|home
+ROWS
 
 # Debian's own checks: no error and no warning.
 if command -v lintian >/dev/null; then

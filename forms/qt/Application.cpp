@@ -12,6 +12,10 @@
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
+
+#include <xcb/xcb.h>
 
 #include "forms/Form.h"
 #include "forms/qt/Native.h"
@@ -44,6 +48,27 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+bool TApplication::HasDesktop(std::string* why) {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    // A platform chosen on purpose (offscreen, for tests and previews), or a Wayland session.
+    if (set("QT_QPA_PLATFORM") && std::string_view(std::getenv("QT_QPA_PLATFORM")) != "xcb")
+        return true;
+    if (set("WAYLAND_DISPLAY")) return true;
+    if (!set("DISPLAY")) {
+        *why = "DISPLAY";
+        return false;
+    }
+    // The X server named may be gone (a closed session, a remote login without forwarding).
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reached = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!reached) *why = std::string("DISPLAY=") + std::getenv("DISPLAY");
+    return reached;
+}
 
 TApplication::TApplication(int& argc, char** argv)
     : native_(std::make_unique<NativeApplication>()) {

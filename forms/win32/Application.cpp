@@ -100,6 +100,10 @@ HICON IconFromXpm(const char* const* xpm, int size) {
 
 }  // namespace
 
+bool TApplication::HasDesktop(std::string*) {
+    return true;  // a Windows program always starts on a desktop
+}
+
 TApplication::TApplication(int&, char**) : native_(std::make_unique<NativeApplication>()) {
     native_->instance = ::GetModuleHandleW(nullptr);
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the accessibility properties are COM

@@ -1,11 +1,14 @@
 #include "forms/Form.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Control.h"
 #include "forms/win32/Native.h"
+#include "platform/Failure.h"
 
 namespace geotest::forms {
 namespace {
@@ -20,7 +23,7 @@ TForm* FormOf(HWND hwnd) {
 // The outer size for the design client size at the window's resolution.
 SIZE OuterSize(const NativeForm& native) {
     RECT rect{0, 0, Scale(native.clientWidth, native.dpi), Scale(native.clientHeight, native.dpi)};
-    ::AdjustWindowRectExForDpi(&rect, kStyle, FALSE, kExStyle, native.dpi);
+    AdjustForDpi(rect, kStyle, kExStyle, native.dpi);
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
@@ -211,7 +214,7 @@ TForm::TForm() : native_(std::make_unique<NativeForm>()) {
         ::CreateWindowExW(kExStyle, L"GeotestForm", L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100,
                           100, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(native_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    native_->dpi = ::GetDpiForWindow(native_->hwnd);
+    native_->dpi = WindowDpi(native_->hwnd);
     native_->hfont = MakeFont(native_->font, native_->dpi);
     if (Application != nullptr && Application->Native().bigIcon != nullptr) {
         ::SendMessageW(native_->hwnd, WM_SETICON, ICON_BIG,
@@ -252,15 +255,24 @@ TBitmap TForm::Snapshot() const {
     const BITMAPINFO info = TopDownRgb32(width, height);
     void* bits = nullptr;
     const HDC screen = ::GetDC(nullptr);
-    const HDC dc = ::CreateCompatibleDC(screen);
-    const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ::ReleaseDC(nullptr, screen);
-    TBitmap out{native.clientWidth, native.clientHeight, {}};
-    if (bitmap == nullptr) {
-        ::DeleteDC(dc);
-        out.Pixels.assign(static_cast<std::size_t>(out.Width) * out.Height, 0xFF000000u);
-        return out;
+    const HDC dc = screen != nullptr ? ::CreateCompatibleDC(screen) : nullptr;
+    const HBITMAP bitmap =
+        dc != nullptr ? ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
+                      : nullptr;
+    const DWORD error = ::GetLastError();
+    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+    if (bitmap == nullptr || bits == nullptr) {
+        if (dc != nullptr) ::DeleteDC(dc);
+        throw Failure("cannot draw the window: no desktop to draw on (Windows error " +
+                      std::to_string(error) + ")");
     }
+    // A mark that any drawing replaces: a window that draws nothing (no desktop under Wine
+    // makes no window at all) is a failure, not a black picture.
+    constexpr std::uint32_t kUndrawn = 0x01020304;
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    std::fill(pixels, pixels + count, kUndrawn);
+    TBitmap out{native.clientWidth, native.clientHeight, {}};
     const HGDIOBJ old = ::SelectObject(dc, bitmap);
     // Controls draw only while their window is shown: a hidden one is shown for the moment far
     // off the screen, without activation.
@@ -299,7 +311,13 @@ TBitmap TForm::Snapshot() const {
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     }
     ::GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    if (native.hwnd == nullptr ||
+        std::all_of(pixels, pixels + count, [](std::uint32_t p) { return p == kUndrawn; })) {
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        throw Failure("cannot draw the window: nothing was drawn (no desktop to draw on)");
+    }
     out.Pixels.resize(static_cast<std::size_t>(out.Width) * out.Height);
     for (int y = 0; y < out.Height; ++y) {
         for (int x = 0; x < out.Width; ++x) {

@@ -23,9 +23,9 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 
 void TLabel::SetFont(const TFont& font) {
-    const std::wstring face = Cp1251ToWide(font.Name);
-    const std::wstring caption = Cp1251ToWide(caption_);
     const UINT dpi = Owner().Native().dpi;
+    const std::wstring face = FaceAt(font.Name, dpi);
+    const std::wstring caption = Cp1251ToWide(caption_);
     bool replaced = false;
     const HFONT probe = MakeFont(font, dpi);
     TextWidth(caption, probe, &replaced, face);

@@ -53,7 +53,7 @@ COLORREF ColorRef(TColor color) {
 }
 
 HFONT MakeFont(const TFont& font, UINT dpi) {
-    const std::wstring face = Cp1251ToWide(font.Name);
+    const std::wstring face = FaceAt(font.Name, dpi);
     // A negative height asks for the character height, as the design gives it.
     return ::CreateFontW(-Scale(font.Height, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

@@ -56,6 +56,13 @@ int Unscale(int devicePixels, UINT dpi);
 COLORREF ColorRef(TColor color);
 // A font by name and character height in pixels, at a resolution.
 HFONT MakeFont(const TFont& font, UINT dpi);
+// The face asked of Windows for a font name at a resolution.
+std::wstring FaceAt(const std::string& name, UINT dpi);
+
+// The resolution a window is drawn at, and the outer rectangle for a client rectangle at a
+// resolution, on every Windows from 7 on (Dpi.cpp).
+UINT WindowDpi(HWND hwnd);
+void AdjustForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi);
 
 // Creates a control's window on its form's client area, at its design place, with the form's
 // font; shows it.

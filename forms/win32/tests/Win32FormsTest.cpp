@@ -151,7 +151,7 @@ TEST_F(Win32Forms, ClientAreaIsTheDesignClientSizeAtStandardResolution) {
     main_->Show();
     RECT client;
     ::GetClientRect(Hwnd(main_), &client);
-    if (::GetDpiForWindow(Hwnd(main_)) != 96) GTEST_SKIP() << "display is not at 96 dpi";
+    if (WindowDpi(Hwnd(main_)) != 96) GTEST_SKIP() << "display is not at 96 dpi";
     EXPECT_EQ(client.right, 368 - 2 * DesignFrameWidth);
     EXPECT_EQ(client.bottom, 284 - DesignCaptionHeight - DesignFrameWidth);
     main_->Hide();

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Whether Windows 7 SP1 has every function a Windows program imports. Wine has every function
+# whatever version it imitates, so running cannot show it: each imported name is instead taken
+# by address in a probe compiled against the MinGW-w64 headers set for Windows 7, which declare
+# nothing newer. A name they do not declare is newer than Windows 7 (the loader would stop with
+# "entry point not found" before the program's first line). The C runtime (msvcrt.dll) is
+# Windows' own since long before 7 and is left out.
+# Usage: win7_imports.sh TOOL_PREFIX EXE...   (TOOL_PREFIX: x86_64-w64-mingw32 or i686-w64-mingw32)
+set -uo pipefail
+prefix=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passes=0 failures=0
+
+for exe in "$@"; do
+  name=$(basename "$exe")
+  # "DLL Name: X" opens a DLL's list; its rows are "vma hint name".
+  "$prefix-objdump" -p "$exe" | awk '
+    /DLL Name:/ { dll = tolower($3); next }
+    dll != "" && NF == 0 { dll = ""; next }
+    dll != "" && $1 ~ /^[0-9a-f]+$/ && NF == 3 { print dll, $3 }' | sort -u >"$work/imports"
+  if [ ! -s "$work/imports" ]; then
+    echo "FAIL: $name: no imports read"; failures=$((failures + 1)); continue
+  fi
+  {
+    echo '#include <windows.h>'
+    echo '#include <commctrl.h>'
+    echo '#include <objbase.h>'
+    echo '#include <oleacc.h>'
+    echo '#include <shellapi.h>'
+    echo 'void probe() {'
+    grep -v '^msvcrt.dll ' "$work/imports" | while read -r _ fn; do echo "  (void)&::$fn;"; done
+    echo '}'
+  } >"$work/probe.cpp"
+  LC_ALL=C "$prefix-g++-posix" -fsyntax-only -fmax-errors=0 -D_WIN32_WINNT=0x0601 -DWINVER=0x0601 \
+    -DUNICODE -D_UNICODE "$work/probe.cpp" 2>"$work/errors"
+  newer=$(sed -n "s/.*'::\([A-Za-z0-9_]*\)' has not been declared.*/\1/p; s/.*'\([A-Za-z0-9_]*\)' is not a member of '::'.*/\1/p" \
+          "$work/errors" | sort -u | tr '\n' ' ')
+  if [ -n "$newer" ]; then
+    echo "FAIL: $name imports what Windows 7 lacks: $newer"; failures=$((failures + 1))
+  elif [ -s "$work/errors" ]; then
+    echo "FAIL: $name: the probe did not compile"; head -20 "$work/errors"; failures=$((failures + 1))
+  else
+    echo "PASS: $name imports only what Windows 7 has ($(wc -l <"$work/imports") functions)"
+    passes=$((passes + 1))
+  fi
+done
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,31 @@
+# Helpers of the Windows scripts: Wine's loaders, whether this machine runs 32-bit programs, and
+# the private Wine prefixes of the builds.
+wine64=/usr/lib/wine/wine64
+wine32=/usr/lib/wine/wine
+
+# Wine's 32-bit half needs a kernel that runs 32-bit Linux programs; some virtual machines'
+# kernels do not ("Exec format error"), whatever is installed.
+can_run_32bit() { [ -x "$wine32" ] && "$wine32" --version >/dev/null 2>&1; }
+
+# make_prefix DIR win64|win32: a Wine prefix made once, with the test prefix's font substitutes.
+make_prefix() {
+  local prefix=$1 arch=$2 wine=$wine64
+  [ "$arch" = win32 ] && wine=$wine32
+  [ -f "$prefix/system.reg" ] && return 0
+  echo "Making the Wine prefix $prefix (once)"
+  mkdir -p "$(dirname "$prefix")"
+  # No .NET or HTML engine: nothing here needs them, and their installers would ask.
+  WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    "$wine" wineboot -i >/dev/null 2>&1
+  # Wine 8.0 crashes in its glyph substitution when an edit box shows "д" in Liberation Sans
+  # (its stand-in for Arial and the dialog faces): the prefix draws them with DejaVu instead.
+  local face target
+  for face in Arial "MS Sans Serif" "Microsoft Sans Serif" Tahoma "MS Shell Dlg" "MS Shell Dlg 2" \
+              "Liberation Sans" "Times New Roman:DejaVu Serif" "Liberation Serif:DejaVu Serif"; do
+    target="DejaVu Sans"
+    [[ $face == *:* ]] && target=${face#*:} face=${face%%:*}
+    WINEPREFIX=$prefix WINEDEBUG=-all "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+      /v "$face" /t REG_SZ /d "$target" /f >/dev/null 2>&1
+  done
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
+}
