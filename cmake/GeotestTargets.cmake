@@ -80,6 +80,8 @@ function(add_forms_test name)
   if(WIN32)
     # Real windows on one display: two at once would take the focus from each other.
     set(serial TRUE)
+    # The program's manifest too, so the windows are scaled as the program's are.
+    geotest_windows_resources(${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES RUN_SERIAL ${serial} LABELS "${ARG_LABELS}")
 endfunction()

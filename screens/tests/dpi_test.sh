@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The Windows program's windows at 96, 120, 144 and 192 dpi: Wine's resolution (its LogPixels
+# setting, which a program reads as it starts) set for each run of the suite, and put back after.
+# Usage: dpi_test.sh WINE DPI_TESTS_EXE   (WINEPREFIX and DISPLAY as test-windows.sh sets them)
+set -uo pipefail
+wine=$1 exe=$2
+export WINEDEBUG=-all
+key='HKCU\Control Panel\Desktop'
+before=$("$wine" reg query "$key" /v LogPixels 2>/dev/null | grep -o '0x[0-9a-fA-F]*')
+restore() {
+  if [ -n "$before" ]; then
+    "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d $((before)) /f
+  else
+    "$wine" reg delete "$key" /v LogPixels /f
+  fi >/dev/null 2>&1
+}
+trap restore EXIT
+passes=0 failures=0
+for dpi in 96 120 144 192; do
+  "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  if GEOTEST_DPI=$dpi "$wine" "$exe" --gtest_brief=1; then
+    echo "PASS: the windows at $dpi dpi"; passes=$((passes + 1))
+  else
+    echo "FAIL: the windows at $dpi dpi"; failures=$((failures + 1))
+  fi
+done
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
