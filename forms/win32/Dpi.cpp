@@ -1,5 +1,3 @@
-#include <string>
-
 #include "forms/win32/Native.h"
 
 namespace geotest::forms {
@@ -75,13 +73,6 @@ void AdjustForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
     // Before Windows 10 the frame is measured at the system's resolution, which is also the
     // window's unless a Windows 8.1 monitor has its own.
     ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-}
-
-std::wstring FaceAt(const std::string& name, UINT dpi) {
-    // "MS Sans Serif" is a bitmap face with sizes for 96 dpi only; above that Windows' own
-    // dialogs draw its scalable twin, so text grows with the windows.
-    if (dpi > 96 && name == "MS Sans Serif") return L"Microsoft Sans Serif";
-    return Cp1251ToWide(name);
 }
 
 }  // namespace geotest::forms

@@ -24,12 +24,14 @@ void TLabel::SetCaption(const std::string& caption) {
 
 void TLabel::SetFont(const TFont& font) {
     const UINT dpi = Owner().Native().dpi;
-    const std::wstring face = FaceAt(font.Name, dpi);
+    bool substituted = false;
+    const std::wstring face = FaceAt(font.Name, dpi, &substituted);
     const std::wstring caption = Cp1251ToWide(caption_);
     bool replaced = false;
     const HFONT probe = MakeFont(font, dpi);
     TextWidth(caption, probe, &replaced, face);
     ::DeleteObject(probe);
+    replaced = replaced || substituted;
     SetControlFont(*this, FittedFont(font, replaced, [&](const TFont& candidate) {
         const HFONT measured = MakeFont(candidate, dpi);
         const int width = Unscale(TextWidth(caption, measured), dpi);

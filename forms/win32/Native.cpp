@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,58 @@ COLORREF ColorRef(TColor color) {
             return RGB(0x80, 0x00, 0x80);
     }
     return 0;
+}
+
+namespace {
+
+int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool Installed(const std::wstring& face) {
+    static std::map<std::wstring, bool> known;  // asked once per face: enumerating is slow
+    const auto [place, added] = known.try_emplace(face, false);
+    if (added) {
+        LOGFONTW wanted{};
+        wanted.lfCharSet = DEFAULT_CHARSET;
+        face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+        const HDC screen = ::GetDC(nullptr);
+        bool found = false;
+        ::EnumFontFamiliesExW(screen, &wanted, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
+        ::ReleaseDC(nullptr, screen);
+        place->second = found;
+    }
+    return place->second;
+}
+
+}  // namespace
+
+std::wstring FaceAt(const std::string& name, UINT dpi, bool* substituted) {
+    // "MS Sans Serif" is a bitmap face with sizes for 96 dpi only; above that Windows' own
+    // dialogs draw its scalable twin, so text grows with the windows.
+    const std::wstring face =
+        dpi > 96 && name == "MS Sans Serif" ? L"Microsoft Sans Serif" : Cp1251ToWide(name);
+    if (substituted != nullptr) *substituted = false;
+    if (Installed(face)) return face;
+    // A face the host lacks (Mistral without Office; Wine without its own fonts) is replaced
+    // here by the nearest one with Cyrillic, not left to the host: Wine 8 would pick Liberation
+    // Sans or Serif, and faults on their Cyrillic in an edit box.
+    static const std::map<std::wstring, std::vector<std::wstring>> nearest = {
+        {L"MS Sans Serif", {L"Microsoft Sans Serif", L"Tahoma", L"DejaVu Sans"}},
+        {L"Microsoft Sans Serif", {L"Tahoma", L"DejaVu Sans"}},
+        {L"Arial", {L"DejaVu Sans"}},
+        {L"Times New Roman", {L"DejaVu Serif"}},
+        {L"Mistral", {L"Segoe Script", L"Z003", L"DejaVu Sans"}},
+    };
+    if (const auto candidates = nearest.find(face); candidates != nearest.end()) {
+        for (const std::wstring& candidate : candidates->second) {
+            if (!Installed(candidate)) continue;
+            if (substituted != nullptr) *substituted = true;
+            return candidate;
+        }
+    }
+    return face;
 }
 
 HFONT MakeFont(const TFont& font, UINT dpi) {

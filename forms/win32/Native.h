@@ -56,8 +56,9 @@ int Unscale(int devicePixels, UINT dpi);
 COLORREF ColorRef(TColor color);
 // A font by name and character height in pixels, at a resolution.
 HFONT MakeFont(const TFont& font, UINT dpi);
-// The face asked of Windows for a font name at a resolution.
-std::wstring FaceAt(const std::string& name, UINT dpi);
+// The face asked of Windows for a font name at a resolution: the name, the scalable twin of a
+// bitmap face, or the nearest installed face for one the host lacks (*substituted then true).
+std::wstring FaceAt(const std::string& name, UINT dpi, bool* substituted = nullptr);
 
 // The resolution a window is drawn at, and the outer rectangle for a client rectangle at a
 // resolution, on every Windows from 7 on (Dpi.cpp).

@@ -4,6 +4,7 @@
 # each screen through the window manager. Screenshots go to SCREENSHOT_DIR (windows-*.png).
 # Runs on the display of DISPLAY when a window manager answers there (scripts/test-windows.sh
 # gives one), else on an Xvfb of its own with openbox. WINEPREFIX as the Windows build sets it.
+# With GEOTEST_WHOLE_TEST_ONLY=1, only the whole test (fresh_prefix_test.sh).
 # Usage: wine_window_test.sh GEOTEST_EXE SAMPLE_DIR SCREENSHOT_DIR
 set -uo pipefail
 geotest=$1 sample=$2 shots=$3
@@ -94,6 +95,8 @@ else
   fail "the start screen did not appear"
   kill "$pid" 2>/dev/null
 fi
+
+[ "${GEOTEST_WHOLE_TEST_ONLY:-}" = 1 ] && { finish; exit; }
 
 # ---- Close requests to each screen ----------------------------------------------------------
 start_exe "$sample"
