@@ -37,5 +37,6 @@ else
 fi
 cp "$build32"/geotest-*-win32.zip "$build64/"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")
-"$root/desktop/windows/make-installer.sh" "$build64" "$build64" "$build32" "$version" >/dev/null
+"$root/desktop/windows/make-installer.sh" "$build64" "$build64/geotest-$version-win64.zip" \
+  "$build64/geotest-$version-win32.zip" "$version" >/dev/null
 ls "$build64"/geotest-*-win{64,32}.zip "$build64"/geotest-*-setup.exe

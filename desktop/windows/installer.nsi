@@ -1,7 +1,7 @@
 ; The installer for every Windows from 7 on: a 32-bit program, so that it runs on 32-bit Windows
 ; too, holding both builds. On 64-bit Windows it puts the 64-bit programs into the 64-bit
 ; Program Files, on 32-bit Windows the 32-bit ones. Russian only, like the program.
-; makensis -DVERSION=... -DX64=build -DX86=build -DSAMPLE=dir -DICON=file -DOUTFILE=file
+; makensis -DVERSION=... -DX64=dir -DX86=dir -DICON=file -DOUTFILE=file  (the zips' top folders)
 ;          [-DTARGET=amd64-unicode]   (the same script as a 64-bit program, for tests only)
 !ifndef TARGET
   !define TARGET x86-unicode
@@ -61,9 +61,9 @@ Function un.onInit
 FunctionEnd
 
 !macro SampleFiles
-  File /r "${SAMPLE}/Question"
-  File /r "${SAMPLE}/Pic"
-  File /r "${SAMPLE}/Answer"
+  File /r "${X64}/Question"
+  File /r "${X64}/Pic"
+  File /r "${X64}/Answer"
 !macroend
 
 ; The sample goes into Documents\geotest only while that folder is missing or empty: whatever
@@ -91,11 +91,11 @@ FunctionEnd
 Section
   SetOutPath "$INSTDIR"
   ${If} ${RunningX64}
-    File "${X64}/screens/geotest.exe"
-    File "${X64}/tools/geotest-cli.exe"
+    File "${X64}/geotest.exe"
+    File "${X64}/geotest-cli.exe"
   ${Else}
-    File "${X86}/screens/geotest.exe"
-    File "${X86}/tools/geotest-cli.exe"
+    File "${X86}/geotest.exe"
+    File "${X86}/geotest-cli.exe"
   ${EndIf}
   ; The sample stays beside the programs, for a teacher who wants it back.
   SetOutPath "$INSTDIR\sample"

@@ -58,8 +58,8 @@ if ! can_run_32bit; then
   echo "SKIP: the installer itself: this machine's kernel cannot run 32-bit programs; the same" \
        "script built as a 64-bit program is tested instead"
   version=$(basename "$installer" | sed 's/^geotest-\(.*\)-setup\.exe$/\1/')
-  installer=$(TARGET=amd64-unicode "$root/desktop/windows/make-installer.sh" "$work" "$build" \
-              "$build/../build-windows-32" "$version")
+  installer=$(TARGET=amd64-unicode "$root/desktop/windows/make-installer.sh" "$work" \
+              "$build/geotest-$version-win64.zip" "$build/geotest-$version-win32.zip" "$version")
 fi
 drive=$WINEPREFIX/drive_c
 program_dir="$drive/Program Files/geotest"
@@ -69,9 +69,9 @@ rm -rf "$program_dir" "$drive/Program Files (x86)/geotest" "$menu_dir" "$documen
 
 "$wine64" "$installer" /S
 check "the installer ends with 0" '[ $? -eq 0 ]'
-check "the 64-bit programs are in Program Files, not Program Files (x86)" \
-  'cmp -s "$program_dir/geotest.exe" "$build/screens/geotest.exe" &&
-   cmp -s "$program_dir/geotest-cli.exe" "$build/tools/geotest-cli.exe" &&
+check "the 64-bit zip's programs are in Program Files, not Program Files (x86)" \
+  'cmp -s "$program_dir/geotest.exe" "$work"/zip64/*/geotest.exe &&
+   cmp -s "$program_dir/geotest-cli.exe" "$work"/zip64/*/geotest-cli.exe &&
    [ -f "$program_dir/Uninstall.exe" ] && [ ! -e "$drive/Program Files (x86)/geotest" ]'
 # A shell link's target and working folder, as it stores them.
 link_text() {
