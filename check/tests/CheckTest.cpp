@@ -85,6 +85,7 @@ TEST_P(CheckFinding, NamesItsFileAndKind) {
     row.make(dir);
     const auto found = NotOk(CheckDataSet());
     ASSERT_EQ(found.size(), row.findings);
+    if (found.empty()) return;
     const Finding& f = found.front();
     EXPECT_EQ(f.File, row.file);
     EXPECT_EQ(f.Level, row.level);
@@ -159,6 +160,13 @@ std::vector<Breakage> Rows() {
         Breakage{"text_taller_than_the_box",
                  [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(20)); },
                  "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 20},
+        // The box shows fourteen lines whole: the fifteenth is the first out of sight.
+        Breakage{"text_as_tall_as_the_box",
+                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(14)); }, "",
+                 Severity::Ok, Kind::Found, "", 0, 0, 0},
+        Breakage{"text_a_line_taller_than_the_box",
+                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(15)); },
+                 "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 15},
         // No line of it names an option either.
         Breakage{"utf8_key",
                  [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "А\r\nВ\r\n"); },
@@ -175,6 +183,10 @@ std::vector<Breakage> Rows() {
         Breakage{"lower_case_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xE2\r\n"); },
                  "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLowerCase, "в", 2, 0, 1, "В"},
+        // Й is no option whatever its case; the key then names only А.
+        Breakage{"lower_case_short_i",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xE9\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineShortI, "й", 2},
         Breakage{"letter_with_space",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0 \r\n\xC2\r\n"); },
                  "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineSpaces, "А ", 1, 0, 1, "А"},

@@ -1,6 +1,8 @@
 // Suite: the test run, grades and the results report.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <string>
 
 #include "engine/Engine.h"
@@ -133,6 +135,14 @@ TOptionTicks Ticks(std::initializer_list<int> options) {
     TOptionTicks ticks{};
     for (const int k : options) ticks[k - 1] = true;
     return ticks;
+}
+
+TEST(SubmitAnswer, BeforeBeginTestIsRefusedAndChangesNothing) {
+    TTestRun run;
+    EXPECT_THROW(SubmitAnswer(run, Ticks({1})), std::logic_error);
+    EXPECT_EQ(run.QuestionNumber, 0);
+    EXPECT_EQ(run.CorrectCount, 0);
+    EXPECT_EQ(run.ErrorCount, 0);
 }
 
 bool SameRun(const TTestRun& a, const TTestRun& b) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/Cp1251.h"
 #include "platform/Failure.h"
 #include "platform/HostFile.h"
 #include "platform/QuestionText.h"
@@ -42,6 +43,15 @@ TEST(ResolveFormedPath, MatchesExactlyFirstThenWithoutCase) {
 
     ASSERT_TRUE(file.OpenFormed("Pic\\Pic 1.Bmp", error));
     EXPECT_EQ(ReadAll(file), "exact");
+}
+
+TEST(ResolveFormedPath, CyrillicNamesMatchWithoutCaseUpToYaAndYo) {
+    TempDir dir;
+    dir.Write("я/ёлка.txt", "folded");
+    ReadOnlyFile file;
+    FileError error;
+    ASSERT_TRUE(file.OpenFormed(Utf8ToCp1251("Я\\ЁЛКА.txt"), error)) << error.HostPath;
+    EXPECT_EQ(ReadAll(file), "folded");
 }
 
 TEST(ResolveFormedPath, SeveralCaseBlindMatchesTakeTheFirstInByteOrder) {

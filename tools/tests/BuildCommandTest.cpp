@@ -73,6 +73,57 @@ TEST_F(BuildCommand, WritesWindows1251TextsAndKeysWithCrLfThenChecks) {
     EXPECT_FALSE(fs::exists(Out() / ".geotest-build"));
 }
 
+// The same test saved the ways editors save it: Windows Notepad's CR LF and byte-order mark,
+// and letters separated by semicolons or tabs.
+struct SourceSpelling {
+    const char* name;
+    std::function<std::string(std::string)> spell;
+};
+void PrintTo(const SourceSpelling& c, std::ostream* out) {
+    *out << c.name;
+}
+class SourceSpellings : public ::testing::TestWithParam<SourceSpelling> {};
+
+TEST_P(SourceSpellings, BuildTheSameDataSet) {
+    TempDir dir;
+    dir.Write("p.bmp", testing::SolidBitmap(320, 240));
+    dir.Write("source.txt", GetParam().spell(Source()));
+    const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(Slurp(dir.Path() / "out/Question/Question 7.txt"),
+              Utf8ToCp1251("7. Какие страны?\r\n"));
+    EXPECT_EQ(Slurp(dir.Path() / "out/Answer/Answer 7.txt"), Utf8ToCp1251("А\r\nВ\r\n"));
+}
+
+std::string EveryLineEnd(std::string text, const std::string& end) {
+    std::string out;
+    for (const char c : text) out += c == '\n' ? end : std::string(1, c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Build, SourceSpellings,
+    ::testing::Values(
+        SourceSpelling{"notepad_crlf", [](std::string s) { return EveryLineEnd(s, "\r\n"); }},
+        SourceSpelling{"notepad_bom_crlf",
+                       [](std::string s) { return "\xEF\xBB\xBF" + EveryLineEnd(s, "\r\n"); }},
+        SourceSpelling{"utf8_bom_lf", [](std::string s) { return "\xEF\xBB\xBF" + s; }},
+        SourceSpelling{"semicolons",
+                       [](std::string s) {
+                           for (auto at = s.find("А, В"); at != std::string::npos;
+                                at = s.find("А, В"))
+                               s.replace(at, std::string("А, В").size(), "А;В");
+                           return s;
+                       }},
+        SourceSpelling{"tabs",
+                       [](std::string s) {
+                           for (auto at = s.find("А, В"); at != std::string::npos;
+                                at = s.find("А, В"))
+                               s.replace(at, std::string("А, В").size(), "А\tВ");
+                           return s;
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BuildCommand, BuiltDataSetGivesGradeFiveForTheRightAnswers) {
     ASSERT_EQ(Build(Source()).status, 0);
     std::string answers;
