@@ -1,5 +1,8 @@
 // Suite: the data set check's findings on the sample and on broken copies of it, in-process.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -220,6 +223,23 @@ std::vector<Breakage> Rows() {
 
 INSTANTIATE_TEST_SUITE_P(DataSets, CheckFinding, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// Root ignores permission bits: under root this skips here and ctest runs it again as an
+// unprivileged user (testing/run_unprivileged.sh).
+TEST(Unprivileged, AKeyInAFolderThatCannotBeListedIsUnreachableNotMissing) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads folders whatever their permission bits";
+    TempDir dir;
+    dir.Write("Answer/answer 3.txt", "\xC0\r\n");
+    fs::permissions(dir.Path() / "Answer", static_cast<fs::perms>(0311));
+    const auto all = CheckDataSet();
+    const auto key = std::find_if(all.begin(), all.end(),
+                                  [](const Finding& f) { return f.File == "Answer/Answer 3.txt"; });
+    ASSERT_NE(key, all.end());
+    EXPECT_EQ(key->What, Kind::Unreachable);
+    EXPECT_EQ(key->Level, Severity::Error);
+}
+#endif
 
 TEST(CheckDataSet, AKeyOfShortIAloneNamesNoOption) {
     TempDir dir;

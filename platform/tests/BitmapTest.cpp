@@ -164,6 +164,34 @@ TEST(DecodeBitmap, RleRunningPastItsRowsStaysInside) {
     EXPECT_EQ(bitmap.At(0, 2), 0xFF000000u | Colourful(8).Palette[1]);
 }
 
+TEST(DecodeBitmap, Rle4AbsoluteRunsOfOddLengthWithAndWithoutTheirPadding) {
+    // Colourful(4) compressed by hand, bottom row first. An absolute run of n pixels holds
+    // (n + 1) / 2 bytes, padded to an even count: 3 pixels take 2 bytes and no pad, 5 take 3
+    // and a pad, 4 take 2.
+    const BitmapPlan plan = Colourful(4);
+    std::string bytes = EncodeBitmap(plan);
+    bytes.resize(14 + 40 + 16 * 4);
+    bytes[30] = 2;  // BI_RLE4
+    bytes += std::string(
+        "\x00\x03\xAB\xC0"
+        "\x02\xDE"
+        "\x00\x00"  // 10 11 12 | 13 14
+        "\x00\x05\x56\x78\x90\x00"
+        "\x00\x00"  // 5 6 7 8 9, pad
+        "\x01\x00"
+        "\x00\x04\x12\x34"
+        "\x00\x00"  // 0 | 1 2 3 4
+        "\x00\x01",
+        26);
+    const TBitmap bitmap = DecodeBitmap(bytes);
+    ASSERT_EQ(bitmap.Width, 5);
+    ASSERT_EQ(bitmap.Height, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(bitmap.At(x, y), Expected(plan, x, y)) << x << "," << y;
+    }
+}
+
 TEST(DecodeBitmap, IndicesPastThePaletteAreBlack) {
     BitmapPlan plan = Colourful(8);
     plan.Palette.resize(2);

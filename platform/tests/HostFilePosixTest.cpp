@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Cp1251.h"
@@ -122,16 +124,55 @@ TEST(ErrorKindOfHostError, ClassesTheHostsErrors) {
               "I/O error " + std::to_string(ELOOP));
 }
 
-TEST(OpenFormed, PermissionBitsRefuseWhenNotRoot) {
+// Refusals by permission bits. Root ignores the bits, so under root these cases skip here and
+// ctest runs them again as an unprivileged user (testing/run_unprivileged.sh).
+struct PermissionCase {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    const char* formed;
+};
+void PrintTo(const PermissionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+class Unprivileged : public ::testing::TestWithParam<PermissionCase> {};
+
+TEST_P(Unprivileged, PermissionBitsRefuseAsAccessDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permission bits";
     TempDir dir;
-    const auto path = dir.Write("Answer/Answer 1.txt", "x");
-    std::filesystem::permissions(path, std::filesystem::perms::none);
+    GetParam().make(dir);
     ReadOnlyFile file;
     FileError error;
-    EXPECT_FALSE(file.OpenFormed("Answer\\Answer 1.txt", error));
+    EXPECT_FALSE(file.OpenFormed(GetParam().formed, error));
     EXPECT_EQ(InOutErrorMessage(error), "File access denied");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenFormed, Unprivileged,
+    ::testing::Values(PermissionCase{"unreadable_file",
+                                     [](const TempDir& d) {
+                                         std::filesystem::permissions(
+                                             d.Write("Answer/Answer 1.txt", "x"),
+                                             std::filesystem::perms::none);
+                                     },
+                                     "Answer\\Answer 1.txt"},
+                      // A folder that may be entered but not listed (a shared drive's drop folder):
+                      // the key saved in other letter case cannot be looked for.
+                      PermissionCase{"folder_not_listable_key_in_other_case",
+                                     [](const TempDir& d) {
+                                         d.Write("Answer/answer 3.txt", "x");
+                                         std::filesystem::permissions(
+                                             d.Path() / "Answer",
+                                             static_cast<std::filesystem::perms>(0311));
+                                     },
+                                     "Answer\\Answer 3.txt"},
+                      PermissionCase{"folder_not_enterable",
+                                     [](const TempDir& d) {
+                                         d.Write("Answer/Answer 2.txt", "x");
+                                         std::filesystem::permissions(d.Path() / "Answer",
+                                                                      std::filesystem::perms::none);
+                                     },
+                                     "Answer\\Answer 2.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenFormed, TooManyOpenFiles) {
     TempDir dir;
