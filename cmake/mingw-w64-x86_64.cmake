@@ -1,18 +1,5 @@
-# Cross build for 64-bit Windows with Debian's MinGW-w64 (POSIX threads), run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for 64-bit Windows, run under Wine.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# No MinGW DLL beside the programs: everything linked in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# ctest and test discovery run the .exe files under Wine.
-find_program(GEOTEST_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(GEOTEST_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${GEOTEST_WINE}")
-endif()
+set(GEOTEST_MINGW_TRIPLE x86_64-w64-mingw32)
+set(GEOTEST_WINE_NAMES wine64 wine)
+include("${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake")

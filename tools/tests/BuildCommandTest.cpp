@@ -101,6 +101,16 @@ std::string EveryLineEnd(std::string text, const std::string& end) {
     return out;
 }
 
+// Source() with its answer letters separated by separator instead of ", ".
+std::function<std::string(std::string)> LettersSeparatedBy(const std::string& separator) {
+    return [separator](std::string s) {
+        const std::string comma = "А, В";
+        for (auto at = s.find(comma); at != std::string::npos; at = s.find(comma))
+            s.replace(at, comma.size(), "А" + separator + "В");
+        return s;
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Build, SourceSpellings,
     ::testing::Values(
@@ -108,20 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         SourceSpelling{"notepad_bom_crlf",
                        [](std::string s) { return "\xEF\xBB\xBF" + EveryLineEnd(s, "\r\n"); }},
         SourceSpelling{"utf8_bom_lf", [](std::string s) { return "\xEF\xBB\xBF" + s; }},
-        SourceSpelling{"semicolons",
-                       [](std::string s) {
-                           for (auto at = s.find("А, В"); at != std::string::npos;
-                                at = s.find("А, В"))
-                               s.replace(at, std::string("А, В").size(), "А;В");
-                           return s;
-                       }},
-        SourceSpelling{"tabs",
-                       [](std::string s) {
-                           for (auto at = s.find("А, В"); at != std::string::npos;
-                                at = s.find("А, В"))
-                               s.replace(at, std::string("А, В").size(), "А\tВ");
-                           return s;
-                       }}),
+        SourceSpelling{"semicolons", LettersSeparatedBy(";")},
+        SourceSpelling{"tabs", LettersSeparatedBy("\t")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuildCommand, BuiltDataSetGivesGradeFiveForTheRightAnswers) {
