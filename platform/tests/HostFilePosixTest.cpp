@@ -15,21 +15,16 @@
 #include "platform/Failure.h"
 #include "platform/HostFile.h"
 #include "platform/QuestionText.h"
+#include "testing/HostFileProbes.h"
 #include "testing/NamedCase.h"
 #include "testing/TempDir.h"
 
 namespace geotest {
 namespace {
 
+using testing::QuestionTextFailure;
+using testing::ReadAll;
 using testing::TempDir;
-
-std::string ReadAll(ReadOnlyFile& file) {
-    std::string out(64, '\0');
-    int err = 0;
-    const auto n = file.Read(out.data(), out.size(), err);
-    out.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-    return out;
-}
 
 TEST(ResolveFormedPath, MatchesExactlyFirstThenWithoutCase) {
     TempDir dir;
@@ -204,20 +199,11 @@ TEST(HostErrorText, IsTheSystemsTextWithoutTheFullStop) {
     EXPECT_EQ(HostErrorText(ENOMEM), "Cannot allocate memory");
 }
 
-std::string FailureOf(std::string_view formed) {
-    try {
-        LoadQuestionText(formed);
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "loaded";
-}
-
 TEST(LoadQuestionText, FifoIsRefusedAtOnce) {
     TempDir dir;
     dir.MakeFifo("Question/Question 1.txt");
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(FailureOf("Question\\Question 1.txt"),
+    EXPECT_EQ(QuestionTextFailure("Question\\Question 1.txt"),
               "Cannot open file \"" + dir.Path().string() +
                   "/Question/Question 1.txt\". Permission denied");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
@@ -231,7 +217,7 @@ TEST(LoadQuestionText, HugeSparseFileIsNotReadWhole) {
     const auto path2 = dir.Write("Question/Question 2.txt", std::string(MemoCapacity + 10, 'y'));
     ASSERT_EQ(::truncate(path2.c_str(), 8ll << 30), 0);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(FailureOf("Question\\Question 2.txt"), "Text exceeds memo capacity");
+    EXPECT_EQ(QuestionTextFailure("Question\\Question 2.txt"), "Text exceeds memo capacity");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/HostFile.h"
+#include "testing/HostFileProbes.h"
 #include "testing/HostTexts.h"
 #include "testing/NamedCase.h"
 #include "testing/TempDir.h"
@@ -14,15 +15,8 @@ namespace geotest {
 namespace {
 
 using testing::PrintTo;
+using testing::ReadAll;
 using testing::TempDir;
-
-std::string ReadAll(ReadOnlyFile& file) {
-    std::string out(64, '\0');
-    int err = 0;
-    const auto n = file.Read(out.data(), out.size(), err);
-    out.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-    return out;
-}
 
 TEST(OpenFormed, FindsFilesInAnotherLetterCase) {
     TempDir dir;

@@ -6,6 +6,7 @@
 
 #include "platform/Failure.h"
 #include "platform/QuestionText.h"
+#include "testing/HostFileProbes.h"
 #include "testing/HostTexts.h"
 #include "testing/NamedCase.h"
 #include "testing/TempDir.h"
@@ -14,6 +15,7 @@ namespace geotest {
 namespace {
 
 using testing::PrintTo;
+using testing::QuestionTextFailure;
 using testing::TempDir;
 
 struct SplitCase {
@@ -56,22 +58,13 @@ TEST(LoadQuestionText, EmptyFileGivesAnEmptyBox) {
     EXPECT_TRUE(LoadQuestionText("Question\\Question 2.txt").empty());
 }
 
-std::string FailureOf(std::string_view formed) {
-    try {
-        LoadQuestionText(formed);
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "loaded";
-}
-
 TEST(LoadQuestionText, CannotOpenMessages) {
     TempDir dir;
     const std::string base =
         "Cannot open file \"" + dir.HostPathOf("Question/Question 1.txt") + "\". ";
-    EXPECT_EQ(FailureOf("Question\\Question 1.txt"), base + testing::NoSuchFolderText());
+    EXPECT_EQ(QuestionTextFailure("Question\\Question 1.txt"), base + testing::NoSuchFolderText());
     dir.MakeDir("Question/Question 1.txt");
-    EXPECT_EQ(FailureOf("Question\\Question 1.txt"), base + testing::DeniedText());
+    EXPECT_EQ(QuestionTextFailure("Question\\Question 1.txt"), base + testing::DeniedText());
 }
 
 TEST(LoadQuestionText, CapacityIsTheLimit) {
@@ -79,10 +72,10 @@ TEST(LoadQuestionText, CapacityIsTheLimit) {
     dir.Write("Question/Question 1.txt", std::string(MemoCapacity, 'x'));
     EXPECT_EQ(LoadQuestionText("Question\\Question 1.txt").at(0).size(), MemoCapacity);
     dir.Write("Question/Question 2.txt", std::string(MemoCapacity + 1, 'x'));
-    EXPECT_EQ(FailureOf("Question\\Question 2.txt"), "Text exceeds memo capacity");
+    EXPECT_EQ(QuestionTextFailure("Question\\Question 2.txt"), "Text exceeds memo capacity");
     // Past the capacity, a zero byte comes too late.
     dir.Write("Question/Question 3.txt", std::string(MemoCapacity + 1, 'x') + std::string(1, '\0'));
-    EXPECT_EQ(FailureOf("Question\\Question 3.txt"), "Text exceeds memo capacity");
+    EXPECT_EQ(QuestionTextFailure("Question\\Question 3.txt"), "Text exceeds memo capacity");
 }
 
 }  // namespace
