@@ -67,10 +67,7 @@ std::array<TCheckBox*, 10> TForm2::CheckBoxes() const {
 }
 
 // Question 1 is loaded picture first and caption last, while an answer loads the caption first
-// and the picture last: the order decides what a failure leaves on screen, and both are as the
-// program has always behaved. At start-up a missing picture leaves the box at "Memo1" and the
-// label at "Вопрос:"; after an answer a missing text leaves the previous question's text and
-// picture under the new caption.
+// and the picture last: the order decides what a failure leaves on screen (docs/behaviour.md).
 void TForm2::FormCreate() {
     BeginTest(TestRun);
     Image1->LoadFromFile(PicturePath(1));
