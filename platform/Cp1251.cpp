@@ -170,6 +170,24 @@ bool Unlikely(char32_t cp) {
            (cp >= 0xE000 && cp <= 0xF8FF) || cp == 0xFFFE || cp == 0xFFFF;
 }
 
+// Windows-1251 Russian that is also well-formed UTF-8 in the commonest way: a one-letter word
+// (В И К О С У Я, bytes that lead a UTF-8 pair) before a no-break space (a continuation byte),
+// as typesetting puts it: "В\xA0G7". Its UTF-8 reading would be a Latin-1 or Greek letter
+// standing alone, with no other character beyond ASCII in the text.
+bool OnlyOneLetterWordsBeforeNoBreakSpaces(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) continue;
+        const bool word = byte == 0xC2 || byte == 0xC8 || byte == 0xCA || byte == 0xCE ||
+                          byte == 0xD1 || byte == 0xD3 || byte == 0xDF;
+        const bool alone =
+            i == 0 || std::string_view(" \t\r\n(\"'-").find(text[i - 1]) != std::string_view::npos;
+        if (!word || !alone || i + 1 >= text.size() || text[i + 1] != '\xA0') return false;
+        ++i;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool LooksLikeUtf8(std::string_view text) {
@@ -185,7 +203,9 @@ bool LooksLikeUtf8(std::string_view text) {
         pos += len;
     }
     if (!high) return false;
-    if (text.starts_with("\xEF\xBB\xBF") || !unlikely) return true;
+    if (text.starts_with("\xEF\xBB\xBF")) return true;
+    if (OnlyOneLetterWordsBeforeNoBreakSpaces(text)) return false;
+    if (!unlikely) return true;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte > 0x7F && !UsualInRussianText(byte)) return true;

@@ -152,6 +152,12 @@ std::vector<Breakage> Rows() {
         Breakage{"utf8_text_without_cyrillic",
                  [](const TempDir& d) { Write(d, "Question/Question 6.txt", "Zoë 😀\r\n"); },
                  "Question/Question 6.txt", Severity::Error, Kind::TextInUtf8, ""},
+        // Windows-1251 whose bytes are also well-formed UTF-8: Russian all the same.
+        Breakage{"cp1251_text_that_is_also_utf8",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 6.txt", Utf8ToCp1251("В\u00A0G7: USA, UK?\r\n"));
+                 },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
         Breakage{"empty_text", [](const TempDir& d) { Write(d, "Question/Question 6.txt", ""); },
                  "Question/Question 6.txt", Severity::Warning, Kind::TextEmpty, ""},
         Breakage{"text_over_capacity",

@@ -120,6 +120,11 @@ const EncodingCase kEncodingCases[] = {
     // Windows-1251 that happens to be well-formed UTF-8: "Я»" is U+07FB (NKo) as UTF-8.
     {"cp1251_letter_before_guillemet_is_valid_utf8", Utf8ToCp1251("Я»"), false},
     {"cp1251_two_such_pairs", Utf8ToCp1251("Я» Ш»"), false},
+    // "В" and a no-break space are "\u00A0" as UTF-8; a one-letter word before one is Russian.
+    {"cp1251_preposition_and_no_break_space", Utf8ToCp1251("В\u00A0G7: USA, UK?"), false},
+    {"cp1251_two_prepositions", Utf8ToCp1251("(С\u00A0USA, К\u00A0UK)"), false},
+    {"utf8_no_break_space_after_a_word", "G7\u00A0USA", true},
+    {"utf8_greek_pi_in_a_formula", "S = \u03A0r\u00B2", true},
     {"ascii", "plain ASCII", false},
     {"empty", "", false},
     {"cut_short_utf8", std::string("\xD0"), false},
