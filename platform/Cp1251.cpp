@@ -171,15 +171,16 @@ bool Unlikely(char32_t cp) {
 }
 
 // Windows-1251 Russian that is also well-formed UTF-8 in the commonest way: a one-letter word
-// (В И К О С У Я, bytes that lead a UTF-8 pair) before a no-break space (a continuation byte),
-// as typesetting puts it: "В\xA0G7". Its UTF-8 reading would be a Latin-1 or Greek letter
-// standing alone, with no other character beyond ASCII in the text.
+// (В И К О Я, bytes that lead a UTF-8 pair) before a no-break space (a continuation byte), as
+// typesetting puts it: "В\xA0G7". Its UTF-8 reading would be a Latin, Greek or NKo letter
+// standing alone, with no other character beyond ASCII in the text. С and У are left out: as
+// UTF-8 they read as Cyrillic letters (U+0460, U+04E0), and Russian in UTF-8 is always found.
 bool OnlyOneLetterWordsBeforeNoBreakSpaces(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) continue;
-        const bool word = byte == 0xC2 || byte == 0xC8 || byte == 0xCA || byte == 0xCE ||
-                          byte == 0xD1 || byte == 0xD3 || byte == 0xDF;
+        const bool word =
+            byte == 0xC2 || byte == 0xC8 || byte == 0xCA || byte == 0xCE || byte == 0xDF;
         const bool alone =
             i == 0 || std::string_view(" \t\r\n(\"'-").find(text[i - 1]) != std::string_view::npos;
         if (!word || !alone || i + 1 >= text.size() || text[i + 1] != '\xA0') return false;

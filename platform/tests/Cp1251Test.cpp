@@ -122,7 +122,9 @@ const EncodingCase kEncodingCases[] = {
     {"cp1251_two_such_pairs", Utf8ToCp1251("Я» Ш»"), false},
     // "В" and a no-break space are "\u00A0" as UTF-8; a one-letter word before one is Russian.
     {"cp1251_preposition_and_no_break_space", Utf8ToCp1251("В\u00A0G7: USA, UK?"), false},
-    {"cp1251_two_prepositions", Utf8ToCp1251("(С\u00A0USA, К\u00A0UK)"), false},
+    {"cp1251_two_prepositions", Utf8ToCp1251("(В\u00A0USA, К\u00A0UK)"), false},
+    // "С" and a no-break space read as the Cyrillic letter U+0460: taken for UTF-8.
+    {"utf8_cyrillic_omega_alone", "\u0460 G7", true},
     {"utf8_no_break_space_after_a_word", "G7\u00A0USA", true},
     {"utf8_greek_pi_in_a_formula", "S = \u03A0r\u00B2", true},
     {"ascii", "plain ASCII", false},
