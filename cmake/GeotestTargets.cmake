@@ -86,10 +86,17 @@ function(add_forms_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES RUN_SERIAL ${serial} LABELS "${ARG_LABELS}")
 endfunction()
 
+# Which Windows a cross build is for: 64 or 32 bits (the manifests, the zip's name).
+if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "64")
+  set(GEOTEST_WINDOWS_BITS 64)
+elseif(WIN32)
+  set(GEOTEST_WINDOWS_BITS 32)
+endif()
+
 # A Windows program's icon and manifest (themed controls, Windows 7 to 11, DPI awareness, no
 # elevation), the manifest naming the program's own architecture.
 function(geotest_windows_resources target)
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "64")
+  if(GEOTEST_WINDOWS_BITS EQUAL 64)
     set(GEOTEST_MANIFEST_ARCH amd64)
   else()
     set(GEOTEST_MANIFEST_ARCH x86)

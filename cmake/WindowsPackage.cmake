@@ -6,11 +6,6 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/sample/Question" "${PROJECT_SOURCE_DIR}
                   "${PROJECT_SOURCE_DIR}/sample/Answer"
         DESTINATION .)
 
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "64")
-  set(GEOTEST_WINDOWS_BITS 64)
-else()
-  set(GEOTEST_WINDOWS_BITS 32)
-endif()
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME geotest)
 set(CPACK_PACKAGE_VENDOR geotest)

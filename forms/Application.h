@@ -19,9 +19,9 @@ struct NativeApplication;
 class TApplication {
   public:
     // Whether there is a desktop to show windows on (backend). False on Linux outside a graphical
-    // session, where the toolkit would abort; the caller says so and ends instead. Sets *why to
-    // what is missing.
-    static bool HasDesktop(std::string* why);
+    // session, where the toolkit would abort; the caller says so and ends instead. Sets *display
+    // to the display that cannot be reached, or leaves it empty when none is named.
+    static bool HasDesktop(std::string* display);
 
     TApplication(int& argc, char** argv);
     ~TApplication();

@@ -27,7 +27,7 @@ void CreateScreens(forms::TApplication& application) {
 }
 
 int RunProgram(int argc, char** argv) {
-    if (std::string missing; !forms::TApplication::HasDesktop(&missing)) {
+    if (std::string display; !forms::TApplication::HasDesktop(&display)) {
         // Said in the terminal the program was started from (UTF-8), with the way to take the
         // test there instead.
         std::fprintf(stderr,
@@ -35,8 +35,8 @@ int RunProgram(int argc, char** argv) {
                      "графического сеанса рабочего стола (%s).\n"
                      "Запустите программу в сеансе рабочего стола или пройдите тест в "
                      "терминале:\n  geotest-cli run\n",
-                     missing == "DISPLAY" ? "переменная DISPLAY не задана"
-                                          : ("недоступен дисплей " + missing.substr(8)).c_str());
+                     display.empty() ? "переменная DISPLAY не задана"
+                                     : ("недоступен дисплей " + display).c_str());
         return 1;
     }
     forms::TApplication application(argc, argv);

@@ -7,16 +7,24 @@ wine32=/usr/lib/wine/wine
 # kernels do not ("Exec format error"), whatever is installed.
 can_run_32bit() { [ -x "$wine32" ] && "$wine32" --version >/dev/null 2>&1; }
 
-# make_prefix DIR win64|win32: a Wine prefix made once, with the test prefix's font substitutes.
+# new_prefix DIR win64|win32: a new Wine prefix, as a user's first start of Wine makes it.
+new_prefix() {
+  local prefix=$1 arch=$2 wine=$wine64
+  [ "$arch" = win32 ] && wine=$wine32
+  mkdir -p "$(dirname "$prefix")"
+  # No .NET or HTML engine: nothing here needs them, and their installers would ask.
+  WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    "$wine" wineboot -i >/dev/null 2>&1
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
+}
+
+# make_prefix DIR win64|win32: the tests' Wine prefix, made once, with font substitutes.
 make_prefix() {
   local prefix=$1 arch=$2 wine=$wine64
   [ "$arch" = win32 ] && wine=$wine32
   [ -f "$prefix/system.reg" ] && return 0
   echo "Making the Wine prefix $prefix (once)"
-  mkdir -p "$(dirname "$prefix")"
-  # No .NET or HTML engine: nothing here needs them, and their installers would ask.
-  WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    "$wine" wineboot -i >/dev/null 2>&1
+  new_prefix "$prefix" "$arch"
   # Wine 8.0 crashes in its glyph substitution when an edit box shows "д" in Liberation Sans
   # (its stand-in for Arial and the dialog faces): the prefix draws them with DejaVu instead.
   local face target

@@ -61,14 +61,74 @@ class TOverviewForm : public TForm {
     std::vector<TImage*> Images;
 };
 
-// A preview that cannot be drawn is no preview: an error, not blank pictures.
-int CannotDraw(const Failure& failure) {
-    std::cerr << "geotest-cli preview: " << Cp1251ToUtf8(failure.what()) << '\n';
-    return 2;
-}
-
 std::string Numbered(int n) {
     return (n < 10 ? "question-0" : "question-") + std::to_string(n) + ".png";
+}
+
+// Draws each question's screen into OUT and the overview sheet; fails (Failure) when it cannot
+// draw. Returns the command's exit status.
+int DrawPreview(const fs::path& out) {
+#ifndef _WIN32
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, nothing shown
+#endif
+    int argc = 1;
+    char name[] = "geotest-cli";
+    char* argv[] = {name, nullptr};
+    TApplication application(argc, argv);
+    std::vector<std::string> reports;
+    application.SetErrorReporter([&](const std::string& text) { reports.push_back(text); });
+
+    // The questions in order, as a pupil meets them: what a failure leaves on the screen is what
+    // the previous question left.
+    std::vector<TBitmap> screens;
+    std::vector<bool> failed;
+    for (int n = 1; n <= QuestionCount; ++n) {
+        reports.clear();
+        if (n == 1) {
+            application.CreateForm(screens::Form2);
+        } else {
+            application.RunHandler([n] { screens::Form2->ShowQuestion(n); });
+        }
+        screens.push_back(screens::Form2->Snapshot());
+        failed.push_back(!reports.empty());
+        const fs::path file = out / Numbered(n);
+        if (!WriteWholeFile(file, EncodePng(screens.back()))) {
+            std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(file) << "\"\n";
+            return 2;
+        }
+        std::cout << "Вопрос " << n << ": " << HostPathOf(file) << '\n';
+        for (const std::string& report : reports)
+            std::cout << "  ошибка: программа покажет «" << Cp1251ToUtf8(report) << "»\n";
+    }
+
+    const int cellWidth = screens.front().Width / kScale;
+    const int cellHeight = screens.front().Height / kScale;
+    TOverviewForm::cellWidth = cellWidth;
+    TOverviewForm::cellHeight = cellHeight;
+    TOverviewForm* overview = nullptr;
+    application.CreateForm(overview);
+    for (int n = 1; n <= QuestionCount; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        std::string caption = screens::Cp("Вопрос ") + std::to_string(n);
+        if (failed[i]) {
+            // Broken questions stand out: marked in the windows' second colour.
+            caption += screens::Cp(": ошибка!");
+            overview->Labels[i]->SetFont({"MS Sans Serif", 13, TColor::clPurple});
+        }
+        overview->Labels[i]->SetCaption(caption);
+        overview->Images[i]->SetPicture(
+            FitPicture(screens[i], cellWidth, cellHeight, PictureBackground));
+    }
+    const fs::path sheet = out / "overview.png";
+    if (!WriteWholeFile(sheet, EncodePng(overview->Snapshot()))) {
+        std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(sheet) << "\"\n";
+        return 2;
+    }
+    const auto failures = std::count(failed.begin(), failed.end(), true);
+    std::cout << "Обзор: " << HostPathOf(sheet) << '\n'
+              << (failures == 0 ? "Ошибок нет.\n"
+                                : "Вопросов с ошибками: " + std::to_string(failures) + ".\n");
+    return failures == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -104,77 +164,13 @@ int PreviewCommand(const Args& args) {
         return 2;
     }
 
-#ifndef _WIN32
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, nothing shown
-#endif
-    int argc = 1;
-    char name[] = "geotest-cli";
-    char* argv[] = {name, nullptr};
-    TApplication application(argc, argv);
-    std::vector<std::string> reports;
-    application.SetErrorReporter([&](const std::string& text) { reports.push_back(text); });
-
-    // The questions in order, as a pupil meets them: what a failure leaves on the screen is what
-    // the previous question left.
-    std::vector<TBitmap> screens;
-    std::vector<bool> failed;
-    for (int n = 1; n <= QuestionCount; ++n) {
-        reports.clear();
-        if (n == 1) {
-            application.CreateForm(screens::Form2);
-        } else {
-            application.RunHandler([n] { screens::Form2->ShowQuestion(n); });
-        }
-        try {
-            screens.push_back(screens::Form2->Snapshot());
-        } catch (const Failure& failure) {
-            return CannotDraw(failure);
-        }
-        failed.push_back(!reports.empty());
-        const fs::path file = out / Numbered(n);
-        if (!WriteWholeFile(file, EncodePng(screens.back()))) {
-            std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(file) << "\"\n";
-            return 2;
-        }
-        std::cout << "Вопрос " << n << ": " << HostPathOf(file) << '\n';
-        for (const std::string& report : reports)
-            std::cout << "  ошибка: программа покажет «" << Cp1251ToUtf8(report) << "»\n";
-    }
-
-    const int cellWidth = screens.front().Width / kScale;
-    const int cellHeight = screens.front().Height / kScale;
-    TOverviewForm::cellWidth = cellWidth;
-    TOverviewForm::cellHeight = cellHeight;
-    TOverviewForm* overview = nullptr;
-    application.CreateForm(overview);
-    for (int n = 1; n <= QuestionCount; ++n) {
-        const auto i = static_cast<std::size_t>(n - 1);
-        std::string caption = screens::Cp("Вопрос ") + std::to_string(n);
-        if (failed[i]) {
-            // Broken questions stand out: marked in the windows' second colour.
-            caption += screens::Cp(": ошибка!");
-            overview->Labels[i]->SetFont({"MS Sans Serif", 13, TColor::clPurple});
-        }
-        overview->Labels[i]->SetCaption(caption);
-        overview->Images[i]->SetPicture(
-            FitPicture(screens[i], cellWidth, cellHeight, PictureBackground));
-    }
-    const fs::path sheet = out / "overview.png";
-    TBitmap overviewPicture;
     try {
-        overviewPicture = overview->Snapshot();
+        return DrawPreview(out);
     } catch (const Failure& failure) {
-        return CannotDraw(failure);
-    }
-    if (!WriteWholeFile(sheet, EncodePng(overviewPicture))) {
-        std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(sheet) << "\"\n";
+        // A preview that cannot be drawn is no preview: an error, not blank pictures.
+        std::cerr << "geotest-cli preview: " << Cp1251ToUtf8(failure.what()) << '\n';
         return 2;
     }
-    const auto failures = std::count(failed.begin(), failed.end(), true);
-    std::cout << "Обзор: " << HostPathOf(sheet) << '\n'
-              << (failures == 0 ? "Ошибок нет.\n"
-                                : "Вопросов с ошибками: " + std::to_string(failures) + ".\n");
-    return failures == 0 ? 0 : 1;
 }
 
 }  // namespace geotest::cli

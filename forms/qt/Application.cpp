@@ -49,7 +49,7 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* object) {
 
 }  // namespace
 
-bool TApplication::HasDesktop(std::string* why) {
+bool TApplication::HasDesktop(std::string* display) {
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != '\0';
@@ -58,15 +58,12 @@ bool TApplication::HasDesktop(std::string* why) {
     if (set("QT_QPA_PLATFORM") && std::string_view(std::getenv("QT_QPA_PLATFORM")) != "xcb")
         return true;
     if (set("WAYLAND_DISPLAY")) return true;
-    if (!set("DISPLAY")) {
-        *why = "DISPLAY";
-        return false;
-    }
+    if (!set("DISPLAY")) return false;
     // The X server named may be gone (a closed session, a remote login without forwarding).
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool reached = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
-    if (!reached) *why = std::string("DISPLAY=") + std::getenv("DISPLAY");
+    if (!reached) *display = std::getenv("DISPLAY");
     return reached;
 }
 

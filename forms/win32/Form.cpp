@@ -311,8 +311,7 @@ TBitmap TForm::Snapshot() const {
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     }
     ::GdiFlush();
-    if (native.hwnd == nullptr ||
-        std::all_of(pixels, pixels + count, [](std::uint32_t p) { return p == kUndrawn; })) {
+    if (std::all_of(pixels, pixels + count, [](std::uint32_t p) { return p == kUndrawn; })) {
         ::SelectObject(dc, old);
         ::DeleteObject(bitmap);
         ::DeleteDC(dc);

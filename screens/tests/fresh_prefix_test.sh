@@ -10,8 +10,8 @@ export WINEDEBUG=-all
 home=$(mktemp -d)
 export WINEPREFIX=$home/prefix
 trap '/usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$home"' EXIT
-WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i >/dev/null 2>&1
-/usr/lib/wine/wineserver -w
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/windows-lib.sh"
+new_prefix "$WINEPREFIX" win64
 # A crash ends the program instead of waiting on Wine's crash dialog.
 "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 GEOTEST_WHOLE_TEST_ONLY=1 bash "$(dirname "${BASH_SOURCE[0]}")/wine_window_test.sh" "$@"
