@@ -206,9 +206,7 @@ std::vector<Finding> CheckKey(int n) {
 }  // namespace
 
 std::string ShownPath(const std::string& formedPath) {
-    std::string out = Cp1251ToUtf8(formedPath);
-    std::replace(out.begin(), out.end(), '\\', '/');
-    return out;
+    return Cp1251ToUtf8(ShownDataSetPath(formedPath));
 }
 
 std::vector<Finding> CheckDataSet() {

@@ -23,6 +23,13 @@ inline constexpr int KeyLineCount = 10;
 
 // ---- Data set (DataSet.cpp) -------------------------------------------------------------------
 
+// The data set's folders as the program names them; found on disk in any letter case.
+inline constexpr std::array<std::string_view, 3> DataSetFolderNames = {"Question", "Pic", "Answer"};
+// Whether a host folder name (UTF-8) is one of them in some letter case.
+bool IsDataSetFolder(std::string_view name);
+// A formed path as a teacher reads it and as the tools write it: "/" for "\".
+std::string ShownDataSetPath(std::string_view formed);
+
 // Paths relative to the working directory, "\" between folder and file; n is 1..QuestionCount.
 std::string QuestionTextPath(int n);  // "Question\Question n.txt"
 std::string PicturePath(int n);       // "Pic\Pic n.bmp"; "Pic\Pic 1.Bmp" for question 1

@@ -288,7 +288,8 @@ class StreamReader {
     std::size_t end_ = 0;
 };
 
-void DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
+// Returns how many rows, from the bottom, the stream covers before it ends.
+std::int64_t DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
     const PixelDecoder decoder(h);
     StreamReader in(source, h.pixelOffset);
     const bool four = h.compression == kRle4;
@@ -305,7 +306,7 @@ void DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
     while (y < h.height) {
         const int count = in.Next();
         const int value = in.Next();
-        if (count < 0 || value < 0) return;
+        if (count < 0 || value < 0) return y;
         if (count > 0) {
             for (int i = 0; i < count && x < h.width; ++i)
                 put(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
@@ -314,12 +315,12 @@ void DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
         if (value == 0) {  // end of line
             x = 0;
             ++y;
-        } else if (value == 1) {  // end of bitmap
-            return;
+        } else if (value == 1) {  // end of bitmap: the rest is meant to be blank
+            return h.height;
         } else if (value == 2) {  // delta
             const int dx = in.Next();
             const int dy = in.Next();
-            if (dx < 0 || dy < 0) return;
+            if (dx < 0 || dy < 0) return y;
             x += dx;
             y += dy;
         } else {  // absolute run, padded to a 16-bit boundary
@@ -328,13 +329,14 @@ void DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
             for (int i = 0; i < value; ++i) {
                 if (!four || i % 2 == 0) {
                     byte = in.Next();
-                    if (byte < 0) return;
+                    if (byte < 0) return y;
                 }
                 if (x < h.width) put(four ? (i % 2 == 0 ? byte >> 4 : byte & 15) : byte);
             }
-            if (bytes % 2 == 1 && in.Next() < 0) return;
+            if (bytes % 2 == 1 && in.Next() < 0) return y;
         }
     }
+    return h.height;
 }
 
 void DecodeRows(ByteSource& source, const Header& h, TBitmap& out) {
@@ -407,16 +409,23 @@ TBitmap DecodeBitmapClipped(ByteSource& source, int maxWidth, int maxHeight, TBi
     if (info) *info = {};
     if (source.Size() == 0) return {};
     const Header h = ReadHeader(source);
-    if (info) *info = {static_cast<int>(h.width), static_cast<int>(h.height)};
+    if (info) *info = {static_cast<int>(h.width), static_cast<int>(h.height), 0};
     TBitmap out;
     out.Width = static_cast<int>(std::min<std::int64_t>(h.width, std::max(maxWidth, 0)));
     out.Height = static_cast<int>(std::min<std::int64_t>(h.height, std::max(maxHeight, 0)));
     out.Pixels.assign(static_cast<std::size_t>(out.Width) * out.Height, kBlack);
+    std::int64_t given = 0;
     if (h.compression == kRle8 || h.compression == kRle4) {
-        DecodeRle(source, h, out);
+        given = DecodeRle(source, h, out);
     } else {
         DecodeRows(source, h, out);
+        const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.width) * h.bpp + 7) / 8;
+        const std::uint64_t present = h.fileSize > h.pixelOffset ? h.fileSize - h.pixelOffset : 0;
+        given = present < rowBytes ? 0
+                                   : static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                         h.height, (present - rowBytes) / h.stride + 1));
     }
+    if (info) info->RowsGiven = static_cast<int>(std::min<std::int64_t>(given, h.height));
     return out;
 }
 

@@ -57,6 +57,9 @@ class MemorySource : public ByteSource {
 struct TBitmapInfo {
     int Width = 0;
     int Height = 0;
+    // Rows the file's pixel data covers in full: Height for a whole file, fewer for one cut
+    // short (whose missing rows show black).
+    int RowsGiven = 0;
 };
 
 // Decodes the whole picture.

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <fstream>
+#include <string_view>
+
+#include "platform/Failure.h"
 
 #define STBI_NO_STDIO
 #define STBI_ONLY_PNG
@@ -39,7 +44,45 @@
 namespace geotest {
 namespace {
 
-constexpr long long kMaxPixels = 64'000'000;
+// A picture file larger than this is no picture for the test (a camera's largest is ~30 MB).
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;
+
+enum class Format { None, Png, Jpeg, Gif, Bmp };
+
+const char* FormatName(Format format) {
+    switch (format) {
+        case Format::Png: return "PNG";
+        case Format::Jpeg: return "JPEG";
+        case Format::Gif: return "GIF";
+        case Format::Bmp: return "BMP";
+        case Format::None: break;
+    }
+    return "";
+}
+
+// The format by the file's first bytes; the name never decides.
+Format FormatOf(std::string_view head) {
+    if (head.starts_with("\x89PNG\r\n\x1A\n")) return Format::Png;
+    if (head.starts_with("\xFF\xD8\xFF")) return Format::Jpeg;
+    if (head.starts_with("GIF87a") || head.starts_with("GIF89a")) return Format::Gif;
+    if (head.starts_with("BM")) return Format::Bmp;
+    return Format::None;
+}
+
+// Why a file that is none of the four is refused, naming what it looks like where a teacher
+// may have one.
+std::string NotAPicture(std::string_view head) {
+    std::string why = "это не рисунок PNG, JPEG, GIF или BMP";
+    const auto at = [&](std::size_t offset, std::string_view text) {
+        return head.size() >= offset + text.size() && head.substr(offset, text.size()) == text;
+    };
+    if (head.empty()) return "файл пуст";
+    if (at(4, "ftypheic") || at(4, "ftypheix") || at(4, "ftypmif1") || at(4, "ftypavif"))
+        return why + " (похоже на снимок HEIC/AVIF с телефона): сохраните его как JPEG";
+    if (at(0, "RIFF") && at(8, "WEBP")) return why + " (похоже на WebP): сохраните его как PNG";
+    if (at(0, "II*") || at(0, "MM\0*")) return why + " (похоже на TIFF): сохраните его как PNG";
+    return why;
+}
 
 std::uint32_t Blend(const unsigned char* rgba, std::uint32_t background) {
     const unsigned alpha = rgba[3];
@@ -52,38 +95,291 @@ std::uint32_t Blend(const unsigned char* rgba, std::uint32_t background) {
     return out;
 }
 
+unsigned Be16(std::string_view b, std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(b[at]) << 8 |
+                                 static_cast<unsigned char>(b[at + 1]));
+}
+
+std::uint32_t Be32(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(Be16(b, at)) << 16 | Be16(b, at + 2);
+}
+
+// JPEG: the segments up to the first scan, which must be followed by an end-of-image marker (in
+// the scan's data a 0xFF byte is always followed by 0 or a restart marker, so 0xFF 0xD9 is the
+// real end). exif receives the first Exif segment's TIFF data.
+bool JpegWhole(std::string_view b, std::string_view& exif) {
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (static_cast<unsigned char>(b[at]) != 0xFF) return false;
+        const unsigned marker = static_cast<unsigned char>(b[at + 1]);
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const std::size_t length = Be16(b, at + 2);
+        if (marker == 0xE1 && exif.empty() && length >= 8 && at + 2 + length <= b.size() &&
+            b.substr(at + 4, 6) == std::string_view("Exif\0\0", 6))
+            exif = b.substr(at + 10, length - 8);
+        if (marker == 0xDA) return b.find("\xFF\xD9", at + 2 + length) != std::string_view::npos;
+        at += 2 + length;
+    }
+    return false;
+}
+
+// PNG: every chunk whole up to IEND. exif receives an eXIf chunk's data.
+bool PngWhole(std::string_view b, std::string_view& exif) {
+    std::size_t at = 8;
+    while (at + 12 <= b.size()) {
+        const std::uint64_t length = Be32(b, at);
+        const std::string_view type = b.substr(at + 4, 4);
+        if (at + 12 + length > b.size()) return false;
+        if (type == "eXIf") exif = b.substr(at + 8, static_cast<std::size_t>(length));
+        if (type == "IEND") return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+// GIF: blocks up to the end of the first image's data.
+bool GifWhole(std::string_view b) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(b[at]); };
+    const auto table = [&](unsigned flags) {
+        return flags & 0x80 ? std::size_t{3} << ((flags & 7) + 1) : std::size_t{0};
+    };
+    const auto subBlocks = [&](std::size_t& at) {  // false when the data ends first
+        while (at < b.size()) {
+            const std::size_t n = byte(at);
+            at += 1 + n;
+            if (n == 0) return at <= b.size();
+        }
+        return false;
+    };
+    if (b.size() < 13) return false;
+    std::size_t at = 13 + table(byte(10));
+    while (at < b.size()) {
+        const unsigned kind = byte(at);
+        if (kind == 0x21) {  // extension: label, then sub-blocks
+            at += 2;
+            if (!subBlocks(at)) return false;
+        } else if (kind == 0x2C) {  // image: descriptor, colour table, code size, data
+            if (at + 10 > b.size()) return false;
+            at += 10 + table(byte(at + 9)) + 1;
+            return subBlocks(at);
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+// The EXIF orientation (1..8) in TIFF-structured data; 1 when absent or unreadable.
+int ExifOrientation(std::string_view tiff) {
+    if (tiff.size() < 8) return 1;
+    const bool little = tiff.starts_with("II");
+    if (!little && !tiff.starts_with("MM")) return 1;
+    const auto u16 = [&](std::size_t at) -> unsigned {
+        const auto lo = static_cast<unsigned char>(tiff[at + (little ? 0 : 1)]);
+        const auto hi = static_cast<unsigned char>(tiff[at + (little ? 1 : 0)]);
+        return static_cast<unsigned>(hi << 8 | lo);
+    };
+    const auto u32 = [&](std::size_t at) -> std::uint32_t {
+        return little ? u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16
+                      : static_cast<std::uint32_t>(u16(at)) << 16 | u16(at + 2);
+    };
+    const std::uint32_t ifd = u32(4);
+    if (ifd > tiff.size() - 2) return 1;
+    const unsigned count = u16(ifd);
+    for (unsigned i = 0; i < count; ++i) {
+        const std::size_t entry = ifd + 2 + std::size_t{12} * i;
+        if (entry + 12 > tiff.size()) return 1;
+        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
+            const unsigned value = u16(entry + 8);
+            return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+        }
+    }
+    return 1;
+}
+
+// The picture turned as a camera's orientation tag says it was held.
+TBitmap Oriented(const TBitmap& in, int orientation) {
+    if (orientation <= 1) return in;
+    const bool swaps = orientation >= 5;
+    const int w = in.Width, h = in.Height;
+    TBitmap out{swaps ? h : w, swaps ? w : h, std::vector<std::uint32_t>(in.Pixels.size())};
+    for (int y = 0; y < out.Height; ++y) {
+        for (int x = 0; x < out.Width; ++x) {
+            int sx = x, sy = y;
+            switch (orientation) {
+                case 2: sx = w - 1 - x; break;
+                case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+                case 4: sy = h - 1 - y; break;
+                case 5: sx = y, sy = x; break;
+                case 6: sx = y, sy = h - 1 - x; break;
+                case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+                default: sx = w - 1 - y, sy = x; break;  // 8
+            }
+            out.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width) +
+                       static_cast<std::size_t>(x)] = in.At(sx, sy);
+        }
+    }
+    return out;
+}
+
+std::string TooLarge(long long width, long long height) {
+    return "рисунок " + std::to_string(width) + "×" + std::to_string(height) +
+           " больше предела в 64 мегапикселя (например, 8192×8192): уменьшите его";
+}
+
+std::string CutShort(Format format) {
+    return std::string("файл ") + FormatName(format) +
+           " обрывается раньше конца рисунка (повреждён или скопирован не до конца)";
+}
+
+bool DecodeBmp(std::string_view bytes, TBitmap& out, std::string& why) {
+    try {
+        MemorySource source(bytes);
+        TBitmapInfo info;
+        out = DecodeBitmapClipped(source, 1 << 30, 1 << 30, &info);
+        if (info.RowsGiven < info.Height) {
+            why = CutShort(Format::Bmp) + ": в нём " + std::to_string(info.RowsGiven) + " из " +
+                  std::to_string(info.Height) + " строк";
+            return false;
+        }
+        return true;
+    } catch (const Failure& failure) {
+        const std::string text = failure.what();
+        if (text.starts_with("Stream read error"))
+            why = "файл BMP обрывается в заголовке или палитре";
+        else if (text.starts_with("System Error"))
+            why = "рисунок BMP больше предела в 64 мегапикселя (например, 8192×8192): уменьшите его";
+        else
+            why = "файл BMP неверного вида: такой заголовок, глубину цвета или сжатие программа "
+                  "не показывает; сохраните рисунок заново как PNG";
+        return false;
+    }
+}
+
+// stb_image's short reasons, as a teacher reads them.
+std::string StbWhy(Format format) {
+    const std::string reason = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "";
+    if (reason == "outofmem") return "не хватает памяти, чтобы прочитать рисунок";
+    if (reason == "too large")
+        return "рисунок шире или выше 30000 точек: уменьшите его";
+    return std::string("файл ") + FormatName(format) +
+           " повреждён или в нём то, чего программа не читает (" +
+           (reason.empty() ? "ошибка без описания" : reason) + "); сохраните рисунок заново";
+}
+
 }  // namespace
 
 bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& out,
                    std::string& why) {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        why = "file too large";
+    const Format format = FormatOf(std::string_view(bytes).substr(0, 16));
+    if (format == Format::None) {
+        why = NotAPicture(std::string_view(bytes).substr(0, 16));
         return false;
     }
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int size = static_cast<int>(bytes.size());
+    if (bytes.size() > kMaxFileBytes) {
+        why = "файл больше 256 МБ: для теста нужен рисунок поменьше";
+        return false;
+    }
+    if (format == Format::Bmp) return DecodeBmp(bytes, out, why);
+
+    std::string_view exif;
+    const bool whole = format == Format::Png    ? PngWhole(bytes, exif)
+                       : format == Format::Jpeg ? JpegWhole(bytes, exif)
+                                                : GifWhole(bytes);
+    // A GIF's first frame may cover only part of its screen: the rest is left transparent (so
+    // the windows' colour), not painted in the GIF's background colour.
+    std::string gif;
+    if (format == Format::Gif) {
+        gif = bytes;
+        gif[11] = '\0';
+    }
+    const std::string& source = format == Format::Gif ? gif : bytes;
+    const auto* data = reinterpret_cast<const stbi_uc*>(source.data());
+    const int size = static_cast<int>(source.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
-        why = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "unknown format";
+        why = whole ? StbWhy(format) : CutShort(format);
         return false;
     }
-    if (static_cast<long long>(width) * height > kMaxPixels) {
-        why = "picture too large";
+    if (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) >
+        MaxBitmapPixels) {
+        why = TooLarge(width, height);
+        return false;
+    }
+    if (!whole) {
+        why = CutShort(format);
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
     if (pixels == nullptr) {
-        why = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "broken file";
+        why = StbWhy(format);
         return false;
     }
-    out.Width = width;
-    out.Height = height;
-    out.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::size_t i = 0; i < out.Pixels.size(); ++i)
-        out.Pixels[i] = Blend(pixels + 4 * i, background);
+    TBitmap decoded{width, height, {}};
+    decoded.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < decoded.Pixels.size(); ++i)
+        decoded.Pixels[i] = Blend(pixels + 4 * i, background);
     stbi_image_free(pixels);
+    out = Oriented(decoded, ExifOrientation(exif));
     return true;
 }
+
+bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        why = "файл не найден";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    char head[16] = {};
+    in.read(head, sizeof head);
+    const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+    if (FormatOf(start) == Format::None) {
+        why = NotAPicture(start);
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        why = ec ? "файл не читается" : "файл больше 256 МБ: для теста нужен рисунок поменьше";
+        return false;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+        why = "файл не читается";
+        return false;
+    }
+    return DecodePicture(bytes, PictureBackground, out, why);
+}
+
+namespace {
+
+// For each of n target pixels, the source pixels of a line of `from` it covers and how much of
+// each (a fraction at either end): exact area averaging, so fine patterns leave no moiré.
+struct Span {
+    int First = 0;
+    std::vector<double> Weights;  // sum 1
+};
+
+std::vector<Span> Spans(int from, int n) {
+    std::vector<Span> spans(static_cast<std::size_t>(n));
+    const double scale = static_cast<double>(from) / n;
+    for (int i = 0; i < n; ++i) {
+        const double a = i * scale, b = (i + 1) * scale;
+        Span& span = spans[static_cast<std::size_t>(i)];
+        span.First = static_cast<int>(a);
+        const int last = std::min(from - 1, static_cast<int>(std::ceil(b)) - 1);
+        for (int s = span.First; s <= last; ++s)
+            span.Weights.push_back((std::min<double>(b, s + 1) - std::max<double>(a, s)) / scale);
+    }
+    return spans;
+}
+
+}  // namespace
 
 TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t background) {
     TBitmap out{width, height,
@@ -102,34 +398,43 @@ TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t 
             h = height;
         }
     }
+    // Across each row first, then down each column.
+    const std::vector<Span> across = Spans(picture.Width, w), down = Spans(picture.Height, h);
+    std::vector<double> rows(static_cast<std::size_t>(picture.Height) * static_cast<std::size_t>(w) *
+                             3);
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Span& span = across[static_cast<std::size_t>(x)];
+            double* sum = &rows[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                 static_cast<std::size_t>(x)) *
+                                3];
+            for (std::size_t k = 0; k < span.Weights.size(); ++k) {
+                const std::uint32_t p = picture.At(span.First + static_cast<int>(k), y);
+                sum[0] += span.Weights[k] * ((p >> 16) & 0xFF);
+                sum[1] += span.Weights[k] * ((p >> 8) & 0xFF);
+                sum[2] += span.Weights[k] * (p & 0xFF);
+            }
+        }
+    }
     const int left = (width - w) / 2, top = (height - h) / 2;
     for (int y = 0; y < h; ++y) {
-        const int y0 = static_cast<int>(static_cast<long long>(y) * picture.Height / h);
-        const int y1 =
-            std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * picture.Height / h));
+        const Span& span = down[static_cast<std::size_t>(y)];
         for (int x = 0; x < w; ++x) {
-            const int x0 = static_cast<int>(static_cast<long long>(x) * picture.Width / w);
-            const int x1 = std::max(
-                x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * picture.Width / w));
-            unsigned long long sum[3] = {0, 0, 0};
-            for (int sy = y0; sy < y1; ++sy) {
-                for (int sx = x0; sx < x1; ++sx) {
-                    const std::uint32_t p =
-                        picture.Pixels[static_cast<std::size_t>(sy) *
-                                           static_cast<std::size_t>(picture.Width) +
-                                       static_cast<std::size_t>(sx)];
-                    sum[0] += (p >> 16) & 0xFF;
-                    sum[1] += (p >> 8) & 0xFF;
-                    sum[2] += p & 0xFF;
-                }
+            double sum[3] = {0, 0, 0};
+            for (std::size_t k = 0; k < span.Weights.size(); ++k) {
+                const double* row =
+                    &rows[((static_cast<std::size_t>(span.First) + k) * static_cast<std::size_t>(w) +
+                           static_cast<std::size_t>(x)) *
+                          3];
+                for (int c = 0; c < 3; ++c) sum[c] += span.Weights[k] * row[c];
             }
-            const unsigned long long n =
-                static_cast<unsigned long long>(y1 - y0) * static_cast<unsigned long long>(x1 - x0);
+            std::uint32_t pixel = 0xFF000000u;
+            for (int c = 0; c < 3; ++c) {
+                const auto value = static_cast<std::uint32_t>(std::clamp(sum[c] + 0.5, 0.0, 255.0));
+                pixel |= value << (16 - 8 * c);
+            }
             out.Pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
-                       static_cast<std::size_t>(left + x)] =
-                0xFF000000u |
-                static_cast<std::uint32_t>(((sum[0] + n / 2) / n) << 16 |
-                                           ((sum[1] + n / 2) / n) << 8 | ((sum[2] + n / 2) / n));
+                       static_cast<std::size_t>(left + x)] = pixel;
         }
     }
     return out;

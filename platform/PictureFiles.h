@@ -2,10 +2,14 @@
 // Pictures in and out of the tools. In: what a teacher brings (PNG, JPEG, GIF, BMP: from a camera,
 // a browser, a scanner), made into what the picture area shows best: the area's size with the
 // picture scaled down to fit (never up), its proportions kept, centred on the windows' colour.
-// Decoding is stb_image's; scaling averages the source pixels each target pixel covers. Out: PNG
-// files of what the windows show (stb_image_write).
+// A file is known by its first bytes, never by its name. BMP goes through the program's own
+// decoder (what the pupil will see); the others through stb_image, upright as the camera's EXIF
+// orientation says. A file cut short (its data ends before the picture does) is refused, not
+// shown half black. Scaling averages exactly the area each target pixel covers. Out: PNG files of
+// what the windows show (stb_image_write).
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/Bitmap.h"
@@ -17,10 +21,15 @@ namespace geotest {
 inline constexpr std::uint32_t PictureBackground = 0xF0F0F0;
 
 // Decodes a PNG, JPEG, GIF (its first frame) or BMP file's bytes, transparent parts laid on
-// background (0xRRGGBB). False, with the decoder's reason (English), when the bytes are none of
-// these or broken; pictures over 64 megapixels are refused.
+// background (0xRRGGBB). False, with the reason in Russian (UTF-8), when the bytes are none of
+// these, cut short or broken, or the picture is over MaxBitmapPixels (64 megapixels) or the file
+// over 256 MB.
 bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& out,
                    std::string& why);
+
+// The same for a file, on the windows' colour; a file that is no picture is refused from its
+// first bytes, before it is read whole.
+bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::string& why);
 
 // The picture fitted into width x height as said above.
 TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t background);

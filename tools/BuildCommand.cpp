@@ -1,15 +1,22 @@
 // geotest-cli build: a whole data set from one UTF-8 source file and a folder of pictures.
+// Steps: parse the source and decode every picture (nothing written yet) → take the output
+// folder's lock and finish any build that was interrupted there → write the new set beside the
+// old one → swap it in (FolderSwap: old or new whole at every moment).
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
+#include "platform/FolderLock.h"
+#include "platform/FolderSwap.h"
 #include "platform/HostFile.h"
 #include "platform/PictureFiles.h"
 #include "tools/Cli.h"
@@ -21,11 +28,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How long a build waits for another one into the same folder before giving up.
+constexpr auto kLockWait = std::chrono::seconds(5);
+
 // A data file's path in the data set: "Question/Question 3.txt" for QuestionTextPath(3).
 fs::path InDataSet(const fs::path& root, const std::string& formed) {
-    std::string relative = formed;
-    for (char& c : relative) c = c == '\\' ? '/' : c;
-    return root / FsPath(relative);
+    return root / FsPath(ShownDataSetPath(formed));
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -35,41 +43,28 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 // The data set's folders in a folder, whatever their letter case (the program finds them so).
-std::vector<fs::path> DataSetFolders(const fs::path& folder) {
+std::vector<fs::path> DataSetFoldersIn(const fs::path& folder) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = HostPathOf(it->path().filename());
-        for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (name == "question" || name == "pic" || name == "answer") found.push_back(it->path());
+        if (IsDataSetFolder(HostPathOf(it->path().filename()))) found.push_back(it->path());
     }
     std::sort(found.begin(), found.end());
     return found;
 }
 
-// Moves the old data set's folders aside into previous and the new ones from built into place;
-// on a failure puts everything back as it was.
-bool SwapIn(const fs::path& target, const fs::path& built, const fs::path& previous,
-            std::error_code& ec) {
-    std::vector<std::pair<fs::path, fs::path>> done;  // (from, to), to undo
-    const auto move = [&](const fs::path& from, const fs::path& to) {
-        fs::rename(from, to, ec);
-        if (!ec) done.emplace_back(from, to);
-        return !ec;
-    };
-    bool ok = true;
-    for (const fs::path& old : DataSetFolders(target)) {
-        ok = ok && move(old, previous / old.filename());
+// Whether file lies somewhere inside folder (both may be relative; links are followed).
+bool Inside(const fs::path& folder, const fs::path& file) {
+    std::error_code ec;
+    std::string root = HostPathOf(fs::weakly_canonical(fs::absolute(folder, ec), ec));
+    std::string path = HostPathOf(fs::weakly_canonical(fs::absolute(file, ec), ec));
+#ifdef _WIN32
+    for (std::string* text : {&root, &path}) {  // Windows' names match in any case
+        for (char& c : *text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
-    for (const char* name : {"Question", "Pic", "Answer"}) {
-        ok = ok && move(built / name, target / name);
-    }
-    if (!ok) {
-        std::error_code ignored;
-        for (auto it = done.rbegin(); it != done.rend(); ++it)
-            fs::rename(it->second, it->first, ignored);
-    }
-    return ok;
+#endif
+    const fs::path relative = FsPath(path).lexically_relative(FsPath(root));
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 void SayError(const std::string& source, int line, const std::string& what) {
@@ -78,95 +73,106 @@ void SayError(const std::string& source, int line, const std::string& what) {
     std::cout << ": " << what << '\n';
 }
 
-}  // namespace
+struct BuildArgs {
+    bool Force = false;
+    bool FinishOnly = false;
+    std::string Source;  // empty with FinishOnly
+    std::string Target;
+};
 
-int BuildCommand(const Args& args) {
-    bool force = false;
+// The arguments, or nothing with status set to the exit status (usage printed).
+std::optional<BuildArgs> ParseBuildArgs(const Args& args, int& status) {
+    BuildArgs out;
     std::vector<std::string> paths;
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::cout << Usage();
-            return 0;
+            status = 0;
+            return std::nullopt;
         }
         if (arg == "--force") {
-            force = true;
+            out.Force = true;
+        } else if (arg == "--finish") {
+            out.FinishOnly = true;
         } else if (arg.starts_with("-") || paths.size() == 2) {
             std::cerr << "geotest-cli build: unexpected \"" << arg << "\"\n\n" << Usage();
-            return 2;
+            status = 2;
+            return std::nullopt;
         } else {
             paths.push_back(arg);
         }
     }
-    if (paths.size() != 2) {
+    if (out.FinishOnly && paths.size() == 1) {
+        out.Target = paths[0];
+        return out;
+    }
+    if (out.FinishOnly || paths.size() != 2) {
         std::cerr << "geotest-cli build: give the source file and the data set's folder\n\n"
                   << Usage();
-        return 2;
+        status = 2;
+        return std::nullopt;
     }
-    const fs::path source = FsPath(paths[0]);
-    const fs::path target = FsPath(paths[1]);
-    const std::string sourceName = paths[0];
+    out.Source = paths[0];
+    out.Target = paths[1];
+    return out;
+}
 
-    std::error_code ec;
-    const std::vector<fs::path> existing = DataSetFolders(target);
-    if (!existing.empty() && !force) {
-        std::cout << "ошибка: в папке " << paths[1] << " уже есть набор ("
-                  << HostPathOf(existing.front().filename())
-                  << "): ничего не записано (добавьте --force, чтобы заменить его)\n";
-        return 1;
+// The output folder held for this build alone, or nothing after waiting a while for another.
+std::optional<FolderLock> HoldTarget(const fs::path& target) {
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        if (auto lock = FolderLock::TryHold(target)) return lock;
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    const auto bytes = ReadWholeFile(source);
-    if (!bytes) {
-        SayError(sourceName, 0, "файл не читается или его нет");
-        return 1;
-    }
-    std::vector<SourceQuestion> questions;
-    std::vector<SourceError> errors = ParseSource(*bytes, questions);
+}
 
-    // Every picture decoded before anything is written.
+// Every picture the questions name, decoded and fitted; errors for those that fail.
+std::vector<TBitmap> ReadPictures(const fs::path& source,
+                                  const std::vector<SourceQuestion>& questions,
+                                  std::vector<SourceError>& errors) {
     std::vector<TBitmap> pictures(questions.size());
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const SourceQuestion& q = questions[i];
         if (q.Picture.empty()) continue;
         const fs::path file = source.parent_path() / FsPath(q.Picture);
-        const auto picture = ReadWholeFile(file);
         std::string why;
         TBitmap decoded;
-        if (!picture) {
-            errors.push_back(
-                {q.PictureLine, "рисунок «" + q.Picture + "» не найден или не читается"});
-        } else if (!DecodePicture(*picture, PictureBackground, decoded, why)) {
-            errors.push_back({q.PictureLine, "рисунок «" + q.Picture +
-                                                 "» не удалось прочитать как PNG, JPEG, GIF или "
-                                                 "BMP (" +
-                                                 why + ")"});
+        if (!ReadPictureFile(file, decoded, why)) {
+            errors.push_back({q.PictureLine, "рисунок «" + q.Picture + "»: " + why});
         } else {
             pictures[i] =
                 FitPicture(decoded, PictureAreaWidth, PictureAreaHeight, PictureBackground);
         }
     }
-    if (!errors.empty()) {
-        std::stable_sort(
-            errors.begin(), errors.end(), [](const SourceError& a, const SourceError& b) {
-                return (a.Line == 0 ? INT_MAX : a.Line) < (b.Line == 0 ? INT_MAX : b.Line);
-            });
-        for (const SourceError& e : errors) SayError(sourceName, e.Line, e.What);
-        std::cout << "Тест не собран: исправьте ошибки в " << sourceName << " (в папке " << paths[1]
-                  << " ничего не изменено).\n";
-        return 1;
-    }
+    return pictures;
+}
 
-    // Written into a folder inside the target and moved into place at the end: a failure
-    // leaves the target's data set as it was. Nothing else in the target is touched.
-    fs::create_directories(target, ec);
-    const fs::path temporary = target / ".geotest-build";
-    const fs::path previous = target / ".geotest-previous";
-    fs::remove_all(temporary, ec);
-    fs::remove_all(previous, ec);
-    bool written = fs::create_directories(temporary / "Question", ec) &&
-                   fs::create_directories(temporary / "Pic", ec) &&
-                   fs::create_directories(temporary / "Answer", ec) &&
-                   fs::create_directories(previous, ec);
-    for (int n = 1; written && n <= QuestionCount; ++n) {
+// Errors for the source or a picture lying inside a folder the build would replace.
+void RefuseFilesInReplacedFolders(const BuildArgs& args, const std::vector<fs::path>& replaced,
+                                  const std::vector<SourceQuestion>& questions,
+                                  std::vector<SourceError>& errors) {
+    const fs::path source = FsPath(args.Source);
+    for (const fs::path& folder : replaced) {
+        const std::string shown =
+            args.Target + "/" + HostPathOf(folder.filename()) + ", которую сборка заменит";
+        if (Inside(folder, source))
+            errors.push_back({0, "файл лежит в папке " + shown + ": перенесите его оттуда"});
+        for (const SourceQuestion& q : questions) {
+            if (!q.Picture.empty() && Inside(folder, source.parent_path() / FsPath(q.Picture)))
+                errors.push_back({q.PictureLine, "рисунок «" + q.Picture + "» лежит в папке " +
+                                                     shown + ": перенесите его оттуда"});
+        }
+    }
+}
+
+// The new set written into the staging folder, every file flushed to disk.
+bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& questions,
+                  const std::vector<TBitmap>& pictures, std::error_code& ec) {
+    for (const std::string_view folder : DataSetFolderNames) {
+        if (!fs::create_directories(staging / FsPath(std::string(folder)), ec)) return false;
+    }
+    for (int n = 1; n <= QuestionCount; ++n) {
         const SourceQuestion& q = questions[static_cast<std::size_t>(n - 1)];
         const TBitmap& picture = pictures[static_cast<std::size_t>(n - 1)];
         BitmapPlan plan;
@@ -174,22 +180,129 @@ int BuildCommand(const Args& args) {
         plan.Height = picture.Height;
         plan.BitsPerPixel = 24;
         plan.Values = picture.Pixels;
-        written = WriteWholeFile(InDataSet(temporary, QuestionTextPath(n)), Lines(q.Text)) &&
-                  WriteWholeFile(InDataSet(temporary, PicturePath(n)), EncodeBitmap(plan)) &&
-                  WriteWholeFile(InDataSet(temporary, AnswerKeyPath(n)), Lines(q.Letters));
+        const std::pair<std::string, std::string> files[] = {
+            {QuestionTextPath(n), Lines(q.Text)},
+            {PicturePath(n), EncodeBitmap(plan)},
+            {AnswerKeyPath(n), Lines(q.Letters)},
+        };
+        for (const auto& [formed, bytes] : files) {
+            const fs::path file = InDataSet(staging, formed);
+            if (!WriteWholeFile(file, bytes) || !FlushToDisk(file)) {
+                ec = std::make_error_code(std::errc::io_error);
+                return false;
+            }
+        }
     }
-    if (written) written = SwapIn(target, temporary, previous, ec);
-    std::error_code ignored;
-    fs::remove_all(temporary, ignored);
-    if (written) fs::remove_all(previous, ignored);
-    if (!written) {
-        std::cout << "ошибка: не удалось записать тест в " << paths[1]
-                  << (ec ? ": " + Cp1251ToUtf8(HostTextToCp1251(ec.message())) : std::string())
-                  << " (прежний набор не тронут)\n";
+    for (const std::string_view folder : DataSetFolderNames)
+        FlushToDisk(staging / FsPath(std::string(folder)));
+    return true;
+}
+
+std::string Why(const std::error_code& ec) {
+    return ec ? ": " + Cp1251ToUtf8(HostTextToCp1251(ec.message())) : std::string();
+}
+
+// Completes what an interrupted build left in target; false (said) when it cannot.
+bool FinishInterrupted(const BuildArgs& args, const fs::path& target) {
+    bool swapped = false;
+    std::error_code ec;
+    if (!FinishSwap(target, swapped, ec)) {
+        std::cout << "ошибка: не удалось завершить прерванную сборку в " << args.Target << Why(ec)
+                  << '\n';
+        return false;
+    }
+    if (swapped)
+        std::cout << "Прерванная сборка в " << args.Target
+                  << " завершена: в папке набор, который тогда собирался.\n";
+    return true;
+}
+
+int Build(const BuildArgs& args) {
+    const fs::path source = FsPath(args.Source);
+    const fs::path target = FsPath(args.Target);
+    const auto bytes = ReadWholeFile(source);
+    if (!bytes) {
+        SayError(args.Source, 0, "файл не читается или его нет");
         return 1;
     }
-    std::cout << "Тест собран в " << paths[1] << ". Проверка:\n";
-    return CheckCommand({paths[1]});
+    std::vector<SourceQuestion> questions;
+    std::vector<SourceError> errors = ParseSource(*bytes, questions);
+    std::vector<TBitmap> pictures = ReadPictures(source, questions, errors);
+
+    std::error_code ec;
+    const bool created = fs::create_directories(target, ec);
+    const std::optional<FolderLock> lock = HoldTarget(target);
+    const auto giveUp = [&](int status) {
+        if (created) fs::remove(target, ec);  // only while still empty
+        return status;
+    };
+    if (!lock) {
+        std::cout << "ошибка: в папку " << args.Target
+                  << " сейчас собирает тест другая команда build: дождитесь её конца и "
+                     "повторите (ничего не записано)\n";
+        return giveUp(1);
+    }
+    if (!FinishInterrupted(args, target)) return giveUp(1);
+    const std::vector<fs::path> existing = DataSetFoldersIn(target);
+    if (!existing.empty() && !args.Force) {
+        std::cout << "ошибка: в папке " << args.Target << " уже есть набор ("
+                  << HostPathOf(existing.front().filename())
+                  << "): ничего не записано (добавьте --force, чтобы заменить его)\n";
+        return giveUp(1);
+    }
+    RefuseFilesInReplacedFolders(args, existing, questions, errors);
+    if (!errors.empty()) {
+        std::stable_sort(
+            errors.begin(), errors.end(), [](const SourceError& a, const SourceError& b) {
+                return (a.Line == 0 ? INT_MAX : a.Line) < (b.Line == 0 ? INT_MAX : b.Line);
+            });
+        for (const SourceError& e : errors) SayError(args.Source, e.Line, e.What);
+        std::cout << "Тест не собран: исправьте ошибки в " << args.Source << " (в папке "
+                  << args.Target << " ничего не изменено).\n";
+        return giveUp(1);
+    }
+
+    std::vector<std::string> old, fresh;
+    for (const fs::path& folder : existing) old.push_back(HostPathOf(folder.filename()));
+    for (const std::string_view folder : DataSetFolderNames) fresh.emplace_back(folder);
+    bool written = WriteDataSet(SwapStaging(target), questions, pictures, ec) &&
+                   SwapFolders(target, old, fresh, ec);
+    if (!written) {
+        std::error_code ignored;
+        fs::remove_all(SwapStaging(target), ignored);
+        std::cout << "ошибка: не удалось записать тест в " << args.Target << Why(ec)
+                  << " (прежний набор не тронут)\n";
+        return giveUp(1);
+    }
+    std::cout << "Тест собран в " << args.Target << ". Проверка:\n";
+    return CheckCommand({args.Target});
+}
+
+int Finish(const BuildArgs& args) {
+    const fs::path target = FsPath(args.Target);
+    std::error_code ec;
+    if (!fs::is_directory(target, ec)) {
+        std::cout << "ошибка: папки " << args.Target << " нет\n";
+        return 1;
+    }
+    const std::optional<FolderLock> lock = HoldTarget(target);
+    if (!lock) {
+        std::cout << "ошибка: в папку " << args.Target
+                  << " сейчас собирает тест другая команда build: дождитесь её конца\n";
+        return 1;
+    }
+    if (!FinishInterrupted(args, target)) return 1;
+    std::cout << "Проверка " << args.Target << ":\n";
+    return CheckCommand({args.Target});
+}
+
+}  // namespace
+
+int BuildCommand(const Args& args) {
+    int status = 0;
+    const std::optional<BuildArgs> parsed = ParseBuildArgs(args, status);
+    if (!parsed) return status;
+    return parsed->FinishOnly ? Finish(*parsed) : Build(*parsed);
 }
 
 }  // namespace geotest::cli

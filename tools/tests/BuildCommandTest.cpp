@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                             return Replace(Source(), "Вопрос 5\nРисунок: p.bmp",
                                            "Вопрос 5\nРисунок: нет.png");
                         },
-                        QuestionLine(5) + 1, "рисунок «нет.png» не найден или не читается"},
+                        QuestionLine(5) + 1, "рисунок «нет.png»: файл не найден"},
         SourceErrorCase{"not_a_picture",
                         [](TempDir& d) {
                             d.Write("text.png", "hello");
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            "Вопрос 5\nРисунок: text.png");
                         },
                         QuestionLine(5) + 1,
-                        "рисунок «text.png» не удалось прочитать как PNG, JPEG, GIF или BMP"},
+                        "рисунок «text.png»: это не рисунок PNG, JPEG, GIF или BMP"},
         SourceErrorCase{
             "character_windows_1251_cannot_hold",
             [](TempDir&) { return Replace(Source(), "2. Какие страны?", "2. Какие страны? 😀"); },

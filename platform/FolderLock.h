@@ -1,0 +1,35 @@
+#pragma once
+// One writer at a time in a folder, across processes: the host's standard advisory lock (flock on
+// the folder itself on POSIX; on Windows an exclusively opened, delete-on-close file in it). The
+// host releases it when the holder ends, however it ends, and nothing is left in the folder.
+//
+// Also here: pushing a written file's bytes to the disk, so that a record written before a step
+// survives a power cut after it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace geotest {
+
+class FolderLock {
+  public:
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    // The lock on an existing folder, or nothing when another holder has it or the folder
+    // cannot be locked.
+    static std::optional<FolderLock> TryHold(const std::filesystem::path& folder);
+
+  private:
+    explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
+    std::intptr_t handle_ = -1;  // backend hook: a descriptor on POSIX, a HANDLE on Windows
+};
+
+// Writes a file's (or, on POSIX, a folder's) data through to the disk; false when it cannot.
+bool FlushToDisk(const std::filesystem::path& path);
+
+}  // namespace geotest

@@ -1,0 +1,36 @@
+#pragma once
+// Replacing some folders of a target folder with new ones so that a process killed at any step
+// (a power cut, a closed terminal) leaves the old folders or the new ones whole, never neither,
+// and the next caller puts it right.
+//
+// The new folders are written into Staging(target) first. The swap then records in the target
+// what it is about to move (a journal, flushed to disk before the first move), moves the old
+// folders into a hidden folder beside, moves the new ones in, removes the journal, then removes
+// the hidden folders. FinishSwap completes a swap whose journal it finds (the new folders are
+// whole in the staging folder before a journal is written, so a swap is always completed forward)
+// and, with no journal, removes what a write or a swap left behind. Other entries of the target
+// are never touched. One caller at a time: hold the target's FolderLock.
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace geotest {
+
+// Where the new folders are written before the swap.
+std::filesystem::path SwapStaging(const std::filesystem::path& target);
+
+// True when a swap into target was interrupted and FinishSwap has not yet completed it.
+bool SwapInterrupted(const std::filesystem::path& target);
+
+// Moves the old folders (names of entries in target) aside and the staging folder's fresh ones
+// (names) into target. On a failure puts back what it can and returns false with ec set.
+bool SwapFolders(const std::filesystem::path& target, const std::vector<std::string>& old,
+                 const std::vector<std::string>& fresh, std::error_code& ec);
+
+// Completes an interrupted swap, or clears a write's leftovers; false with ec set when a step
+// fails. swapped says whether a journal was found and the swap completed.
+bool FinishSwap(const std::filesystem::path& target, bool& swapped, std::error_code& ec);
+
+}  // namespace geotest
