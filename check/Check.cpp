@@ -9,6 +9,7 @@
 #include "platform/Cp1251.h"
 #include "platform/ErrorReport.h"
 #include "platform/Failure.h"
+#include "platform/FolderSwap.h"
 #include "platform/HostFile.h"
 #include "platform/QuestionText.h"
 #include "platform/TextFile.h"
@@ -69,6 +70,17 @@ std::optional<std::string> Find(Findings& out, const std::string& formed) {
     return resolved.HostPath;
 }
 
+// The finding for a text or key not saved in Windows-1251. The program reads a text up to its
+// first zero byte, which UTF-16 is full of, so UTF-16 is told from the whole file.
+std::optional<Kind> SavedAsFinding(const std::string& bytes, Kind utf8, Kind utf16, Kind damaged) {
+    if (GuessSavedAs(bytes) == SavedAs::Utf16) return utf16;
+    switch (GuessSavedAs(std::string_view(bytes).substr(0, bytes.find('\0')))) {
+        case SavedAs::Utf8: return utf8;
+        case SavedAs::DamagedUtf8: return damaged;
+        default: return std::nullopt;
+    }
+}
+
 std::vector<Finding> CheckText(int n) {
     const std::string formed = QuestionTextPath(n);
     Findings out(ShownPath(formed));
@@ -81,9 +93,9 @@ std::vector<Finding> CheckText(int n) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    const std::string bytes = ReadFilePrefix(*host, MemoCapacity);
-    if (LooksLikeUtf8(bytes.substr(0, bytes.find('\0'))))
-        out.Add(Severity::Error, Kind::TextInUtf8);
+    if (const auto kind = SavedAsFinding(ReadFilePrefix(*host, MemoCapacity), Kind::TextInUtf8,
+                                         Kind::TextInUtf16, Kind::TextInDamagedUtf8))
+        out.Add(Severity::Error, *kind);
     if (lines.empty()) out.Add(Severity::Warning, Kind::TextEmpty);
     std::size_t shown = 0;
     for (const std::string& line : lines) {
@@ -106,6 +118,10 @@ std::vector<Finding> CheckPicture(int n) {
         return out.Take();
     }
     const std::string size = std::to_string(info.Width) + "×" + std::to_string(info.Height);
+    if (info.RowsGiven < info.Height) {
+        out.Add(Severity::Warning, Kind::PictureCutShort, size).Count =
+            static_cast<int>(100LL * info.RowsGiven / info.Height);
+    }
     if (info.Width == 0) {
         out.Add(Severity::Warning, Kind::PictureEmpty);
     } else if (info.Width > PictureAreaWidth || info.Height > PictureAreaHeight) {
@@ -172,8 +188,10 @@ std::vector<Finding> CheckKey(int n) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    const bool utf8 = LooksLikeUtf8(ReadFilePrefix(*host, 4096));
-    if (utf8) out.Add(Severity::Error, Kind::KeyInUtf8);
+    const auto saved = SavedAsFinding(ReadFilePrefix(*host, 4096), Kind::KeyInUtf8,
+                                      Kind::KeyInUtf16, Kind::KeyInDamagedUtf8);
+    if (saved) out.Add(Severity::Error, *saved);
+    const bool utf8 = saved.has_value();  // its lines are no letters to judge one by one
     std::array<int, OptionCount> named{};
     for (int i = 0; i < KeyLineCount; ++i) {
         const std::string& line = key[static_cast<std::size_t>(i)];
@@ -211,6 +229,7 @@ std::string ShownPath(const std::string& formedPath) {
 
 std::vector<Finding> CheckDataSet() {
     std::vector<Finding> all;
+    if (SwapInterrupted(".")) all.push_back(Finding{".", Severity::Error, Kind::BuildInterrupted, {}, 0, 0, {}});
     for (int n = 1; n <= QuestionCount; ++n) {
         for (auto&& findings : {CheckText(n), CheckPicture(n), CheckKey(n)}) {
             all.insert(all.end(), findings.begin(), findings.end());

@@ -20,6 +20,8 @@ enum class Severity {
 };
 
 enum class Kind {
+    // The folder: a build into it was interrupted and not yet finished (File: ".").
+    BuildInterrupted,
     // Finding the file. Detail: for FoundInOtherCase the name on disk; for CannotOpen the host's
     // text for the error.
     Found,
@@ -33,15 +35,21 @@ enum class Kind {
     LoadFails,
     // Question texts. Count: about how many lines the text takes in the question box.
     TextInUtf8,
+    TextInUtf16,
+    TextInDamagedUtf8,
     TextEmpty,
     TextTallerThanBox,
-    // Pictures. Detail: the picture's size, "W×H".
+    // Pictures. Detail: the picture's size, "W×H"; for PictureCutShort, Count: the per cent of
+    // its rows the file holds (the rest shows black).
     PictureEmpty,
+    PictureCutShort,
     PictureLarger,
     PictureSmaller,
     // Keys. Line: the key line (1..10); Detail: its text; Meant: the option letter it most
     // likely means, where one can be told. Each of these makes a pupil's right tick count wrong.
     KeyInUtf8,
+    KeyInUtf16,
+    KeyInDamagedUtf8,
     KeyLineShortI,     // Й, which is no option
     KeyLineSpaces,     // an option letter with blanks around it
     KeyLineLatin,      // a Latin letter (A B E K look exactly like А В Е К)

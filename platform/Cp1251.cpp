@@ -1,5 +1,6 @@
 #include "platform/Cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -212,6 +213,72 @@ bool LooksLikeUtf8(std::string_view text) {
         if (byte > 0x7F && !UsualInRussianText(byte)) return true;
     }
     return false;
+}
+
+namespace {
+
+enum class Order { None, Little, Big };
+
+// UTF-16's byte order, when the bytes are UTF-16.
+Order Utf16Order(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) return Order::Little;
+    if (bytes.starts_with("\xFE\xFF")) return Order::Big;
+    if (bytes.size() < 4) return Order::None;
+    // Latin and Cyrillic text: every high byte 0x00 or 0x04, which Windows-1251 text never has
+    // at every other byte.
+    std::size_t pairs = bytes.size() / 2, low = 0, high = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        low += bytes[i + 1] == '\0' || bytes[i + 1] == '\x04';
+        high += bytes[i] == '\0' || bytes[i] == '\x04';
+    }
+    if (low * 10 >= pairs * 9) return Order::Little;
+    if (high * 10 >= pairs * 9) return Order::Big;
+    return Order::None;
+}
+
+}  // namespace
+
+bool Utf16ToUtf8(std::string_view bytes, std::string& out) {
+    const Order order = Utf16Order(bytes);
+    if (order == Order::None || bytes.size() % 2 != 0) return false;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return order == Order::Little ? char32_t{a} | char32_t{b} << 8 : char32_t{b} | char32_t{a} << 8;
+    };
+    out.clear();
+    std::size_t i = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ? 2 : 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (i + 3 >= bytes.size()) return false;
+            const char32_t next = unit(i + 2);
+            if (next < 0xDC00 || next > 0xDFFF) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (next - 0xDC00);
+            i += 2;
+        }
+        out += EncodeUtf8(cp);
+    }
+    return true;
+}
+
+SavedAs GuessSavedAs(std::string_view bytes) {
+    if (Utf16Order(bytes) != Order::None) return SavedAs::Utf16;
+    if (LooksLikeUtf8(bytes)) return SavedAs::Utf8;
+    // Bytes beyond ASCII, and how many of them form well-formed UTF-8 sequences.
+    std::size_t high = 0, inSequences = 0, pos = 0;
+    while (pos < bytes.size()) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(bytes, pos, cp);
+        if (len > 1) inSequences += len;
+        for (std::size_t i = pos; i < pos + std::max<std::size_t>(len, 1); ++i)
+            high += static_cast<unsigned char>(bytes[i]) > 0x7F;
+        pos += std::max<std::size_t>(len, 1);
+    }
+    if (inSequences < high && inSequences >= 4 && inSequences * 5 >= high * 4)
+        return SavedAs::DamagedUtf8;
+    return SavedAs::Windows1251;
 }
 
 }  // namespace geotest

@@ -8,7 +8,7 @@ seconds="${1:-30}"
 shift || true
 build="${GEOTEST_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(bitmap key_reader question_text encoding)
+[ ${#targets[@]} -gt 0 ] || targets=(bitmap key_reader question_text encoding source)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGEOTEST_BUILD_FUZZ=ON -DGEOTEST_SANITIZE=ON -DGEOTEST_BUILD_TESTS=OFF -DGEOTEST_BUILD_BENCH=OFF >/dev/null

@@ -67,8 +67,9 @@ bool Inside(const fs::path& folder, const fs::path& file) {
     return !relative.empty() && *relative.begin() != "..";
 }
 
-void SayError(const std::string& source, int line, const std::string& what) {
-    std::cout << "ошибка: " << source;
+void SayError(const std::string& source, int line, const std::string& what,
+              bool warning = false) {
+    std::cout << (warning ? "замечание: " : "ошибка: ") << source;
     if (line > 0) std::cout << ", строка " << line;
     std::cout << ": " << what << '\n';
 }
@@ -251,12 +252,11 @@ int Build(const BuildArgs& args) {
         return giveUp(1);
     }
     RefuseFilesInReplacedFolders(args, existing, questions, errors);
-    if (!errors.empty()) {
-        std::stable_sort(
-            errors.begin(), errors.end(), [](const SourceError& a, const SourceError& b) {
-                return (a.Line == 0 ? INT_MAX : a.Line) < (b.Line == 0 ? INT_MAX : b.Line);
-            });
-        for (const SourceError& e : errors) SayError(args.Source, e.Line, e.What);
+    std::stable_sort(errors.begin(), errors.end(), [](const SourceError& a, const SourceError& b) {
+        return (a.Line == 0 ? INT_MAX : a.Line) < (b.Line == 0 ? INT_MAX : b.Line);
+    });
+    for (const SourceError& e : errors) SayError(args.Source, e.Line, e.What, e.Warning);
+    if (std::any_of(errors.begin(), errors.end(), [](const SourceError& e) { return !e.Warning; })) {
         std::cout << "Тест не собран: исправьте ошибки в " << args.Source << " (в папке "
                   << args.Target << " ничего не изменено).\n";
         return giveUp(1);

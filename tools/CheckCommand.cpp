@@ -40,11 +40,15 @@ const std::string kArea =
     std::to_string(PictureAreaWidth) + "×" + std::to_string(PictureAreaHeight);
 constexpr const char* kFixHint = "(исправить: geotest-cli check --fix-encoding)";
 
-// A finding in a teacher's words.
-std::string Wording(const Finding& f) {
+// A finding in a teacher's words; folder is the data set's folder as the teacher named it.
+std::string Wording(const Finding& f, const std::string& folder) {
     const std::string line =
         "строка " + std::to_string(f.Line) + " «" + f.Detail + "» не называет ни одного варианта: ";
     switch (f.What) {
+        case Kind::BuildInterrupted:
+            return "сборка теста в эту папку была прервана, набор может быть неполным "
+                   "(завершите её: geotest-cli build --finish " +
+                   folder + ")";
         case Kind::Found:
             return "найден";
         case Kind::FoundInOtherCase:
@@ -71,6 +75,15 @@ std::string Wording(const Finding& f) {
                        "текст сохранён в UTF-8, а не в Windows-1251: программа покажет его "
                        "искажённым ") +
                    kFixHint;
+        case Kind::TextInUtf16:
+            return std::string(
+                       "текст сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ученик "
+                       "увидит «яю» и непонятные знаки ") +
+                   kFixHint;
+        case Kind::TextInDamagedUtf8:
+            return "текст сохранён в UTF-8, и файл повреждён (лишний байт или оборванный знак): "
+                   "программа покажет его искажённым (откройте его, исправьте и сохраните в "
+                   "кодировке Windows-1251)";
         case Kind::TextEmpty:
             return "файл пуст: поле вопроса будет пустым (впишите в него текст вопроса)";
         case Kind::TextTallerThanBox:
@@ -80,6 +93,10 @@ std::string Wording(const Finding& f) {
                    ": остальное ученик увидит, только двигая курсор";
         case Kind::PictureEmpty:
             return "файл пуст: область картинки останется пустой";
+        case Kind::PictureCutShort:
+            return "файл картинки " + f.Detail + " обрывается: в нём " + std::to_string(f.Count) +
+                   "% её строк, остальное ученик увидит чёрным (сохраните картинку заново или "
+                   "соберите тест командой geotest-cli build)";
         case Kind::PictureLarger:
             return "картинка " + f.Detail + " больше области " + kArea +
                    ": видна только её левая верхняя часть " + kArea + " (уменьшите её до " + kArea +
@@ -92,6 +109,15 @@ std::string Wording(const Finding& f) {
                        "ключ сохранён в UTF-8, а не в Windows-1251: ни одна его строка не совпадёт "
                        "с буквой варианта ") +
                    kFixHint;
+        case Kind::KeyInUtf16:
+            return std::string(
+                       "ключ сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ни одна "
+                       "его строка не совпадёт с буквой варианта ") +
+                   kFixHint;
+        case Kind::KeyInDamagedUtf8:
+            return "ключ сохранён в UTF-8, и файл повреждён (лишний байт или оборванный знак): "
+                   "ни одна его строка не совпадёт с буквой варианта (впишите буквы заново и "
+                   "сохраните в кодировке Windows-1251)";
         case Kind::KeyLineShortI:
             return line + "буквы Й среди вариантов нет (после И идёт К): напишите И или К";
         case Kind::KeyLineSpaces:
@@ -129,7 +155,8 @@ std::string Why(const std::error_code& ec) {
     return Cp1251ToUtf8(HostTextToCp1251(ec.message()));
 }
 
-// Rewrites a UTF-8 text or key as Windows-1251, keeping the original as NAME.bak.
+// Rewrites a UTF-8 or UTF-16 text or key as Windows-1251, keeping the original as NAME.bak; a
+// file that would lose or change a character is left as it is.
 void FixEncoding(Report& report, const std::string& formed) {
     const std::string name = check::ShownPath(formed);
     const ResolvedPath resolved = ResolveFormedPath(formed);
@@ -139,7 +166,17 @@ void FixEncoding(Report& report, const std::string& formed) {
     if (!probe.OpenHost(resolved.HostPath, error) || probe.Size() > MemoCapacity) return;
     probe.Close();
     std::string bytes = ReadFilePrefix(resolved.HostPath, MemoCapacity);
-    if (!LooksLikeUtf8(bytes)) return;
+    const SavedAs saved = GuessSavedAs(bytes);
+    if (saved == SavedAs::Utf16) {
+        std::string text;
+        if (!Utf16ToUtf8(bytes, text)) {
+            report.Say(Severity::Error, name, "не переписан: в нём неверные знаки UTF-16");
+            return;
+        }
+        bytes = text;
+    } else if (saved != SavedAs::Utf8) {
+        return;
+    }
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);  // a byte-order mark has no place in Windows-1251
     const std::string converted = Utf8ToCp1251(bytes);
@@ -208,7 +245,7 @@ int CheckCommand(const Args& args) {
         // A file found under another case is named as it is on disk.
         const std::string& file =
             finding.What == Kind::FoundInOtherCase ? finding.Detail : finding.File;
-        report.Say(finding.Level, file, Wording(finding));
+        report.Say(finding.Level, file, Wording(finding, dir.value_or(".")));
     }
     std::cout << "Итог: ошибок " << report.Errors() << ", замечаний " << report.Notes() << ". "
               << (report.Errors() == 0 ? "Тест можно проводить."

@@ -1,6 +1,8 @@
 #include "tools/SourceFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "check/Check.h"
 #include "engine/Engine.h"
@@ -16,24 +18,84 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(first, last - first + 1));
 }
 
-// "Вопрос N": N, else 0.
-int QuestionHeader(const std::string& line) {
-    static const std::string kWord = "Вопрос ";
-    if (!line.starts_with(kWord)) return 0;
-    const std::string number = Trim(line.substr(kWord.size()));
-    if (number.empty() || number.size() > 3 ||
-        number.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-    return std::stoi(number);
+// A UTF-8 word in lower case, as Windows-1251 (the letters the source's keywords use).
+std::string LowerWord(std::string_view word) {
+    std::string cp = Utf8ToCp1251(word);
+    for (char& c : cp) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF)) c = static_cast<char>(b + 0x20);
+        if (b == 0xA8) c = '\xB8';  // Ё
+    }
+    return cp;
 }
 
-// The value after "Name:" when the line is that field.
+// The keyword a line starts with (blanks before it skipped), in lower case, and the rest.
+std::string FirstWord(const std::string& line, std::string& rest) {
+    const std::string trimmed = Trim(line);
+    const std::size_t end = trimmed.find_first_of(" \t:.0123456789");
+    rest = end == std::string::npos ? std::string() : trimmed.substr(end);
+    return LowerWord(std::string_view(trimmed).substr(0, end));
+}
+
+// Source lines, split at LF, CR LF or a lone CR.
+std::vector<std::string> SplitSourceLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            line += bytes[i];
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+struct Header {
+    int Number = 0;      // 0: the line is no header
+    bool Clean = false;  // "Вопрос N" and nothing else after the number but "." or ":"
+};
+
+// "Вопрос N" in any case, indented, with blanks or a tab, "№" or a full stop.
+Header QuestionHeader(const std::string& line) {
+    std::string rest;
+    if (FirstWord(line, rest) != LowerWord("вопрос")) return {};
+    rest = Trim(rest);
+    if (rest.starts_with("№")) rest = Trim(std::string_view(rest).substr(std::string("№").size()));
+    const std::size_t digits = rest.find_first_not_of("0123456789");
+    const std::string number = rest.substr(0, digits);
+    if (number.empty()) return {};
+    const std::string tail = digits == std::string::npos ? std::string() : Trim(rest.substr(digits));
+    const bool clean = (tail.empty() || tail == "." || tail == ":") && number.size() <= 3;
+    return {number.size() <= 3 ? std::stoi(number) : 1000, clean};
+}
+
+// The value after "Name:" (any letter case) when the line is that field.
 bool Field(const std::string& line, std::string_view name, std::string& value) {
-    if (!line.starts_with(name)) return false;
-    const std::string rest = Trim(std::string_view(line).substr(name.size()));
+    std::string rest;
+    if (FirstWord(line, rest) != LowerWord(name)) return false;
+    rest = Trim(rest);
     if (!rest.starts_with(":")) return false;
     value = Trim(std::string_view(rest).substr(1));
     return true;
+}
+
+// One error for a whole source that is not UTF-8, or none when it is (or is UTF-8 but for a few
+// damaged lines, which are then named one by one).
+std::optional<SourceError> NotUtf8(std::string_view bytes) {
+    const SavedAs saved = GuessSavedAs(bytes);
+    if (saved == SavedAs::Utf16)
+        return SourceError{0,
+                           "файл сохранён в UTF-16 («Юникод» Блокнота): сохраните его в "
+                           "кодировке UTF-8 (Блокнот: «Сохранить как», «Кодировка: UTF-8»)"};
+    if (IsValidUtf8(bytes) || saved == SavedAs::DamagedUtf8) return std::nullopt;
+    return SourceError{0,
+                       "файл не в UTF-8, а, похоже, в Windows-1251 (ANSI) или другой "
+                       "однобайтовой кодировке: сохраните его в кодировке UTF-8 (Блокнот: "
+                       "«Сохранить как», «Кодировка: UTF-8»; или iconv -f cp1251 -t utf-8)"};
 }
 
 std::string CodePoint(char32_t cp) {
@@ -71,122 +133,165 @@ std::string NotAnOption(const std::string& letter) {
     return text;
 }
 
+
+// The parse of one source, line by line.
+class Parser {
+  public:
+    Parser(std::vector<SourceQuestion>& out) : out_(out) {}
+
+    void Line(int lineNo, const std::string& line) {
+        if (!IsValidUtf8(line)) {
+            Error(lineNo, "строка не в UTF-8: сохраните файл в кодировке UTF-8");
+            return;
+        }
+        if (line.find('\0') != std::string::npos) {
+            Error(lineNo, "в строке нулевой байт (NUL): удалите его, программа оборвала бы "
+                          "текст на нём");
+            return;
+        }
+        if (line.starts_with("#")) {
+            if (current_ != nullptr && !inFields_ && !current_->Text.empty())
+                comments_.push_back(lineNo);
+            return;
+        }
+        if (const Header header = QuestionHeader(line); header.Number != 0) {
+            Begin(lineNo, line, header);
+            return;
+        }
+        if (current_ == nullptr) {
+            if (!Trim(line).empty())
+                Error(lineNo,
+                      "текст до первой строки «Вопрос 1»: начните с неё (или сделайте строку "
+                      "комментарием, начав её с #)");
+            return;
+        }
+        if (inFields_ && (Trim(line).empty() || FieldLine(lineNo, line))) return;
+        inFields_ = false;
+        TextLine(lineNo, line);
+    }
+
+    std::vector<SourceError> Finish() {
+        End();
+        if (out_.size() < static_cast<std::size_t>(QuestionCount)) {
+            Error(0, "в файле " + std::to_string(out_.size()) + " вопросов из " +
+                         std::to_string(QuestionCount) + ": нужны все " +
+                         std::to_string(QuestionCount));
+        }
+        return std::move(errors_);
+    }
+
+    void Error(int line, std::string what) { errors_.push_back({line, std::move(what)}); }
+
+  private:
+    std::string Number() const { return std::to_string(out_.size()); }
+
+    void Begin(int lineNo, const std::string& line, const Header& header) {
+        End();
+        const int expected = static_cast<int>(out_.size()) + 1;
+        if (!header.Clean) {
+            Error(lineNo, "строка похожа на заголовок вопроса, но в ней «" + Trim(line) +
+                              "»: оставьте в ней только «Вопрос " + std::to_string(expected) + "»");
+        } else if (header.Number != expected) {
+            Error(lineNo, "ожидался «Вопрос " + std::to_string(expected) + "», а написано «" +
+                              Trim(line) + "»");
+        }
+        if (out_.size() == static_cast<std::size_t>(QuestionCount)) {
+            Error(lineNo, "вопросов больше " + std::to_string(QuestionCount) + ": в тесте их ровно " +
+                              std::to_string(QuestionCount));
+        }
+        out_.push_back(SourceQuestion{lineNo, {}, {}, {}, 0});
+        current_ = &out_.back();
+        inFields_ = true;
+        answerLine_ = 0;
+    }
+
+    // The end of the current question: what it lacks.
+    void End() {
+        comments_.clear();
+        if (current_ == nullptr) return;
+        while (!current_->Text.empty() && Trim(current_->Text.back()).empty())
+            current_->Text.pop_back();
+        if (current_->PictureLine == 0)
+            Error(current_->Line, "у вопроса " + Number() + " нет строки «Рисунок: файл»");
+        if (answerLine_ == 0)
+            Error(current_->Line, "у вопроса " + Number() + " нет строки «Ответ: буквы»");
+        else if (current_->Letters.empty())
+            Error(current_->Line, "у вопроса " + Number() + " не указаны правильные буквы");
+    }
+
+    // A "Рисунок:" or "Ответ:" line; false when the line is neither.
+    bool FieldLine(int lineNo, const std::string& line) {
+        std::string value;
+        if (Field(line, "Рисунок", value)) {
+            if (current_->PictureLine != 0) {
+                Error(lineNo, "вторая строка «Рисунок:» у вопроса " + Number() + " (первая — " +
+                                  std::to_string(current_->PictureLine) + "): оставьте одну");
+                return true;
+            }
+            current_->Picture = value;
+            current_->PictureLine = lineNo;
+            if (value.empty()) Error(lineNo, "не указан файл рисунка");
+            return true;
+        }
+        if (!Field(line, "Ответ", value)) return false;
+        if (answerLine_ != 0) {
+            Error(lineNo, "вторая строка «Ответ:» у вопроса " + Number() + " (первая — " +
+                              std::to_string(answerLine_) + "): впишите все буквы в одну");
+            return true;
+        }
+        answerLine_ = lineNo;
+        for (char& c : value) c = c == ',' || c == ';' || c == '\t' ? ' ' : c;
+        std::size_t pos = 0;
+        while ((pos = value.find_first_not_of(' ', pos)) != std::string::npos) {
+            const std::size_t end = std::min(value.find(' ', pos), value.size());
+            const std::string letter = value.substr(pos, end - pos);
+            const std::string cp = Utf8ToCp1251(letter);
+            if (OptionNamedBy(cp) == 0) {
+                Error(lineNo, NotAnOption(letter));
+            } else {
+                current_->Letters.push_back(cp);
+            }
+            pos = end;
+        }
+        return true;
+    }
+
+    void TextLine(int lineNo, const std::string& line) {
+        if (current_->Text.empty() && Trim(line).empty()) return;
+        if (!Trim(line).empty()) {
+            // Comments between two lines of text: maybe text meant to be shown.
+            for (const int comment : comments_) {
+                errors_.push_back({comment,
+                                   "строка внутри текста вопроса " + Number() +
+                                       " начинается с # и пропущена как комментарий (если это "
+                                       "текст, поставьте перед # пробел)",
+                                   true});
+            }
+            comments_.clear();
+        }
+        std::string converted, why;
+        if (!ToCp1251(line, converted, why)) Error(lineNo, why);
+        current_->Text.push_back(converted);
+    }
+
+    std::vector<SourceQuestion>& out_;
+    std::vector<SourceError> errors_;
+    SourceQuestion* current_ = nullptr;
+    bool inFields_ = false;
+    int answerLine_ = 0;
+    std::vector<int> comments_;  // comment lines since the last text line of the current question
+};
+
 }  // namespace
 
 std::vector<SourceError> ParseSource(std::string_view bytes, std::vector<SourceQuestion>& out) {
-    std::vector<SourceError> errors;
     out.clear();
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-
-    // Split into lines (LF or CR LF).
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string line(bytes.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        if (end == bytes.size()) break;
-        start = end + 1;
-    }
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-
-    SourceQuestion* current = nullptr;
-    bool inFields = false;
-    bool answerSeen = false;
-    std::vector<int> textLines;  // source line of each text line of the current question
-    const auto finish = [&] {
-        if (current == nullptr) return;
-        while (!current->Text.empty() && Trim(current->Text.back()).empty())
-            current->Text.pop_back();
-        if (current->Picture.empty() && current->PictureLine == 0)
-            errors.push_back({current->Line, "у вопроса " + std::to_string(out.size()) +
-                                                 " нет строки «Рисунок: файл»"});
-        if (!answerSeen)
-            errors.push_back({current->Line, "у вопроса " + std::to_string(out.size()) +
-                                                 " нет строки «Ответ: буквы»"});
-        else if (current->Letters.empty())
-            errors.push_back({current->Line, "у вопроса " + std::to_string(out.size()) +
-                                                 " не указаны правильные буквы"});
-    };
-
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int lineNo = static_cast<int>(i) + 1;
-        const std::string& line = lines[i];
-        if (!IsValidUtf8(line)) {
-            errors.push_back({lineNo, "строка не в UTF-8: сохраните файл в кодировке UTF-8"});
-            continue;
-        }
-        if (line.starts_with("#")) continue;
-        if (const int n = QuestionHeader(line); n != 0) {
-            finish();
-            if (n != static_cast<int>(out.size()) + 1) {
-                errors.push_back({lineNo, "ожидался «Вопрос " + std::to_string(out.size() + 1) +
-                                              "», а написано «" + line + "»"});
-            }
-            if (out.size() == static_cast<std::size_t>(QuestionCount)) {
-                errors.push_back({lineNo, "вопросов больше " + std::to_string(QuestionCount) +
-                                              ": в тесте их ровно " +
-                                              std::to_string(QuestionCount)});
-            }
-            out.push_back(SourceQuestion{lineNo, {}, {}, {}, 0});
-            current = &out.back();
-            inFields = true;
-            answerSeen = false;
-            continue;
-        }
-        if (current == nullptr) {
-            if (!Trim(line).empty())
-                errors.push_back({lineNo,
-                                  "текст до первой строки «Вопрос 1»: начните с неё "
-                                  "(или сделайте строку комментарием, начав её с #)"});
-            continue;
-        }
-        std::string value;
-        if (inFields && Trim(line).empty()) continue;
-        if (inFields && Field(line, "Рисунок", value)) {
-            current->Picture = value;
-            current->PictureLine = lineNo;
-            if (value.empty()) errors.push_back({lineNo, "не указан файл рисунка"});
-            continue;
-        }
-        if (inFields && Field(line, "Ответ", value)) {
-            answerSeen = true;
-            std::string letters = value;
-            for (char& c : letters) c = c == ',' || c == ';' || c == '\t' ? ' ' : c;
-            std::size_t pos = 0;
-            while (pos < letters.size()) {
-                if (letters[pos] == ' ') {
-                    ++pos;
-                    continue;
-                }
-                std::size_t end = letters.find(' ', pos);
-                if (end == std::string::npos) end = letters.size();
-                const std::string letter = letters.substr(pos, end - pos);
-                const std::string cp = Utf8ToCp1251(letter);
-                if (OptionNamedBy(cp) == 0) {
-                    errors.push_back({lineNo, NotAnOption(letter)});
-                } else {
-                    current->Letters.push_back(cp);
-                }
-                pos = end;
-            }
-            continue;
-        }
-        inFields = false;
-        if (current->Text.empty() && Trim(line).empty()) continue;
-        std::string converted, why;
-        if (!ToCp1251(line, converted, why)) errors.push_back({lineNo, why});
-        current->Text.push_back(converted);
-    }
-    finish();
-    if (out.size() < static_cast<std::size_t>(QuestionCount)) {
-        errors.push_back({0, "в файле " + std::to_string(out.size()) + " вопросов из " +
-                                 std::to_string(QuestionCount) + ": нужны все " +
-                                 std::to_string(QuestionCount)});
-    }
-    return errors;
+    if (auto error = NotUtf8(bytes)) return {*error};
+    Parser parser(out);
+    const std::vector<std::string> lines = SplitSourceLines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i) parser.Line(static_cast<int>(i) + 1, lines[i]);
+    return parser.Finish();
 }
 
 }  // namespace geotest::cli
