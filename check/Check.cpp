@@ -75,9 +75,12 @@ std::optional<std::string> Find(Findings& out, const std::string& formed) {
 std::optional<Kind> SavedAsFinding(const std::string& bytes, Kind utf8, Kind utf16, Kind damaged) {
     if (GuessSavedAs(bytes) == SavedAs::Utf16) return utf16;
     switch (GuessSavedAs(std::string_view(bytes).substr(0, bytes.find('\0')))) {
-        case SavedAs::Utf8: return utf8;
-        case SavedAs::DamagedUtf8: return damaged;
-        default: return std::nullopt;
+        case SavedAs::Utf8:
+            return utf8;
+        case SavedAs::DamagedUtf8:
+            return damaged;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -229,7 +232,8 @@ std::string ShownPath(const std::string& formedPath) {
 
 std::vector<Finding> CheckDataSet() {
     std::vector<Finding> all;
-    if (SwapInterrupted(".")) all.push_back(Finding{".", Severity::Error, Kind::BuildInterrupted, {}, 0, 0, {}});
+    if (SwapInterrupted("."))
+        all.push_back(Finding{".", Severity::Error, Kind::BuildInterrupted, {}, 0, 0, {}});
     for (int n = 1; n <= QuestionCount; ++n) {
         for (auto&& findings : {CheckText(n), CheckPicture(n), CheckKey(n)}) {
             all.insert(all.end(), findings.begin(), findings.end());

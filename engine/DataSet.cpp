@@ -8,13 +8,11 @@ namespace geotest {
 
 bool IsDataSetFolder(std::string_view name) {
     for (const std::string_view folder : DataSetFolderNames) {
-        const bool same = std::equal(name.begin(), name.end(), folder.begin(), folder.end(),
-                                     [](char a, char b) {
-                                         const auto lower = [](char c) {
-                                             return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-                                         };
-                                         return lower(a) == lower(b);
-                                     });
+        const bool same =
+            std::equal(name.begin(), name.end(), folder.begin(), folder.end(), [](char a, char b) {
+                const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+                return lower(a) == lower(b);
+            });
         if (same) return true;
     }
     return false;
@@ -32,7 +30,8 @@ std::string QuestionTextPath(int n) {
 
 std::string PicturePath(int n) {
     // Question 1's picture has always been asked for as ".Bmp"; case-blind matching finds it.
-    return std::string(DataSetFolderNames[1]) + "\\Pic " + std::to_string(n) + (n == 1 ? ".Bmp" : ".bmp");
+    return std::string(DataSetFolderNames[1]) + "\\Pic " + std::to_string(n) +
+           (n == 1 ? ".Bmp" : ".bmp");
 }
 
 std::string AnswerKeyPath(int n) {

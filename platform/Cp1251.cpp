@@ -244,7 +244,8 @@ bool Utf16ToUtf8(std::string_view bytes, std::string& out) {
     const auto unit = [&](std::size_t i) -> char32_t {
         const auto a = static_cast<unsigned char>(bytes[i]);
         const auto b = static_cast<unsigned char>(bytes[i + 1]);
-        return order == Order::Little ? char32_t{a} | char32_t{b} << 8 : char32_t{b} | char32_t{a} << 8;
+        return order == Order::Little ? char32_t{a} | char32_t{b} << 8
+                                      : char32_t{b} | char32_t{a} << 8;
     };
     out.clear();
     std::size_t i = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ? 2 : 0;

@@ -28,16 +28,17 @@ FolderLock::~FolderLock() {
 std::optional<FolderLock> FolderLock::TryHold(const std::filesystem::path& folder) {
     // Shared with no one: a second holder's open fails with a sharing violation (or access
     // denied while the file is being deleted), and the file goes with its last handle.
-    const HANDLE file = ::CreateFileW((folder / L".geotest-lock").c_str(),
-                                      GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const HANDLE file =
+        ::CreateFileW((folder / L".geotest-lock").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     return FolderLock(reinterpret_cast<std::intptr_t>(file));
 }
 
 bool FlushToDisk(const std::filesystem::path& path) {
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     const bool ok = ::FlushFileBuffers(file) != 0;
     ::CloseHandle(file);

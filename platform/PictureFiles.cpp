@@ -51,11 +51,16 @@ enum class Format { None, Png, Jpeg, Gif, Bmp };
 
 const char* FormatName(Format format) {
     switch (format) {
-        case Format::Png: return "PNG";
-        case Format::Jpeg: return "JPEG";
-        case Format::Gif: return "GIF";
-        case Format::Bmp: return "BMP";
-        case Format::None: break;
+        case Format::Png:
+            return "PNG";
+        case Format::Jpeg:
+            return "JPEG";
+        case Format::Gif:
+            return "GIF";
+        case Format::Bmp:
+            return "BMP";
+        case Format::None:
+            break;
     }
     return "";
 }
@@ -210,13 +215,27 @@ TBitmap Oriented(const TBitmap& in, int orientation) {
         for (int x = 0; x < out.Width; ++x) {
             int sx = x, sy = y;
             switch (orientation) {
-                case 2: sx = w - 1 - x; break;
-                case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-                case 4: sy = h - 1 - y; break;
-                case 5: sx = y, sy = x; break;
-                case 6: sx = y, sy = h - 1 - x; break;
-                case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-                default: sx = w - 1 - y, sy = x; break;  // 8
+                case 2:
+                    sx = w - 1 - x;
+                    break;
+                case 3:
+                    sx = w - 1 - x, sy = h - 1 - y;
+                    break;
+                case 4:
+                    sy = h - 1 - y;
+                    break;
+                case 5:
+                    sx = y, sy = x;
+                    break;
+                case 6:
+                    sx = y, sy = h - 1 - x;
+                    break;
+                case 7:
+                    sx = w - 1 - y, sy = h - 1 - x;
+                    break;
+                default:
+                    sx = w - 1 - y, sy = x;
+                    break;  // 8
             }
             out.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width) +
                        static_cast<std::size_t>(x)] = in.At(sx, sy);
@@ -251,10 +270,12 @@ bool DecodeBmp(std::string_view bytes, TBitmap& out, std::string& why) {
         if (text.starts_with("Stream read error"))
             why = "файл BMP обрывается в заголовке или палитре";
         else if (text.starts_with("System Error"))
-            why = "рисунок BMP больше предела в 64 мегапикселя (например, 8192×8192): уменьшите его";
+            why =
+                "рисунок BMP больше предела в 64 мегапикселя (например, 8192×8192): уменьшите его";
         else
-            why = "файл BMP неверного вида: такой заголовок, глубину цвета или сжатие программа "
-                  "не показывает; сохраните рисунок заново как PNG";
+            why =
+                "файл BMP неверного вида: такой заголовок, глубину цвета или сжатие программа "
+                "не показывает; сохраните рисунок заново как PNG";
         return false;
     }
 }
@@ -263,8 +284,7 @@ bool DecodeBmp(std::string_view bytes, TBitmap& out, std::string& why) {
 std::string StbWhy(Format format) {
     const std::string reason = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "";
     if (reason == "outofmem") return "не хватает памяти, чтобы прочитать рисунок";
-    if (reason == "too large")
-        return "рисунок шире или выше 30000 точек: уменьшите его";
+    if (reason == "too large") return "рисунок шире или выше 30000 точек: уменьшите его";
     return std::string("файл ") + FormatName(format) +
            " повреждён или в нём то, чего программа не читает (" +
            (reason.empty() ? "ошибка без описания" : reason) + "); сохраните рисунок заново";
@@ -400,8 +420,8 @@ TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t 
     }
     // Across each row first, then down each column.
     const std::vector<Span> across = Spans(picture.Width, w), down = Spans(picture.Height, h);
-    std::vector<double> rows(static_cast<std::size_t>(picture.Height) * static_cast<std::size_t>(w) *
-                             3);
+    std::vector<double> rows(static_cast<std::size_t>(picture.Height) *
+                             static_cast<std::size_t>(w) * 3);
     for (int y = 0; y < picture.Height; ++y) {
         for (int x = 0; x < w; ++x) {
             const Span& span = across[static_cast<std::size_t>(x)];
@@ -422,10 +442,10 @@ TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t 
         for (int x = 0; x < w; ++x) {
             double sum[3] = {0, 0, 0};
             for (std::size_t k = 0; k < span.Weights.size(); ++k) {
-                const double* row =
-                    &rows[((static_cast<std::size_t>(span.First) + k) * static_cast<std::size_t>(w) +
-                           static_cast<std::size_t>(x)) *
-                          3];
+                const double* row = &rows[((static_cast<std::size_t>(span.First) + k) *
+                                               static_cast<std::size_t>(w) +
+                                           static_cast<std::size_t>(x)) *
+                                          3];
                 for (int c = 0; c < 3; ++c) sum[c] += span.Weights[k] * row[c];
             }
             std::uint32_t pixel = 0xFF000000u;

@@ -67,8 +67,7 @@ bool Inside(const fs::path& folder, const fs::path& file) {
     return !relative.empty() && *relative.begin() != "..";
 }
 
-void SayError(const std::string& source, int line, const std::string& what,
-              bool warning = false) {
+void SayError(const std::string& source, int line, const std::string& what, bool warning = false) {
     std::cout << (warning ? "замечание: " : "ошибка: ") << source;
     if (line > 0) std::cout << ", строка " << line;
     std::cout << ": " << what << '\n';
@@ -160,7 +159,9 @@ void RefuseFilesInReplacedFolders(const BuildArgs& args, const std::vector<fs::p
         if (Inside(folder, source))
             errors.push_back({0, "файл лежит в папке " + shown + ": перенесите его оттуда"});
         for (const SourceQuestion& q : questions) {
-            if (!q.Picture.empty() && Inside(folder, source.parent_path() / FsPath(q.Picture)))
+            const fs::path picture = source.parent_path() / FsPath(q.Picture);
+            std::error_code ec;
+            if (!q.Picture.empty() && fs::exists(picture, ec) && Inside(folder, picture))
                 errors.push_back({q.PictureLine, "рисунок «" + q.Picture + "» лежит в папке " +
                                                      shown + ": перенесите его оттуда"});
         }
@@ -256,7 +257,8 @@ int Build(const BuildArgs& args) {
         return (a.Line == 0 ? INT_MAX : a.Line) < (b.Line == 0 ? INT_MAX : b.Line);
     });
     for (const SourceError& e : errors) SayError(args.Source, e.Line, e.What, e.Warning);
-    if (std::any_of(errors.begin(), errors.end(), [](const SourceError& e) { return !e.Warning; })) {
+    if (std::any_of(errors.begin(), errors.end(),
+                    [](const SourceError& e) { return !e.Warning; })) {
         std::cout << "Тест не собран: исправьте ошибки в " << args.Source << " (в папке "
                   << args.Target << " ничего не изменено).\n";
         return giveUp(1);

@@ -68,7 +68,8 @@ Header QuestionHeader(const std::string& line) {
     const std::size_t digits = rest.find_first_not_of("0123456789");
     const std::string number = rest.substr(0, digits);
     if (number.empty()) return {};
-    const std::string tail = digits == std::string::npos ? std::string() : Trim(rest.substr(digits));
+    const std::string tail =
+        digits == std::string::npos ? std::string() : Trim(rest.substr(digits));
     const bool clean = (tail.empty() || tail == "." || tail == ":") && number.size() <= 3;
     return {number.size() <= 3 ? std::stoi(number) : 1000, clean};
 }
@@ -133,7 +134,6 @@ std::string NotAnOption(const std::string& letter) {
     return text;
 }
 
-
 // The parse of one source, line by line.
 class Parser {
   public:
@@ -145,8 +145,9 @@ class Parser {
             return;
         }
         if (line.find('\0') != std::string::npos) {
-            Error(lineNo, "в строке нулевой байт (NUL): удалите его, программа оборвала бы "
-                          "текст на нём");
+            Error(lineNo,
+                  "в строке нулевой байт (NUL): удалите его, программа оборвала бы "
+                  "текст на нём");
             return;
         }
         if (line.starts_with("#")) {
@@ -196,8 +197,8 @@ class Parser {
                               Trim(line) + "»");
         }
         if (out_.size() == static_cast<std::size_t>(QuestionCount)) {
-            Error(lineNo, "вопросов больше " + std::to_string(QuestionCount) + ": в тесте их ровно " +
-                              std::to_string(QuestionCount));
+            Error(lineNo, "вопросов больше " + std::to_string(QuestionCount) +
+                              ": в тесте их ровно " + std::to_string(QuestionCount));
         }
         out_.push_back(SourceQuestion{lineNo, {}, {}, {}, 0});
         current_ = &out_.back();

@@ -19,6 +19,7 @@
 #include "testing/Slurp.h"
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
+#include "testing/Utf16.h"
 
 namespace geotest::check {
 namespace {
@@ -142,6 +143,16 @@ std::vector<Breakage> Rows() {
         Breakage{"small_picture",
                  [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(100, 50)); },
                  "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureSmaller, "100×50"},
+        // Half its rows: the pupil sees the bottom half, the top black.
+        Breakage{"picture_cut_short",
+                 [](const TempDir& d) {
+                     const std::string whole = testing::SolidBitmap(320, 240);
+                     Write(d, "Pic/Pic 8.bmp", whole.substr(0, 54 + 960 * 120));
+                 },
+                 "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureCutShort, "320×240", 0, 50},
+        Breakage{"interrupted_build",
+                 [](const TempDir& d) { Write(d, ".geotest-swap", "geotest folder swap 1\n"); },
+                 ".", Severity::Error, Kind::BuildInterrupted, ""},
         Breakage{"empty_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", ""); },
                  "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureEmpty, ""},
         Breakage{"utf8_text",
@@ -158,6 +169,29 @@ std::vector<Breakage> Rows() {
                      Write(d, "Question/Question 6.txt", Utf8ToCp1251("В\u00A0G7: USA, UK?\r\n"));
                  },
                  "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        // Notepad's "Unicode": the program reads up to the first zero byte, «яю» and a control.
+        Breakage{"utf16_text",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 6.txt", testing::Utf16(u"Какие страны?\r\n"));
+                 },
+                 "Question/Question 6.txt", Severity::Error, Kind::TextInUtf16, ""},
+        Breakage{"utf16_big_endian_text_without_mark",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 6.txt",
+                           testing::Utf16(u"Chad, Niger\r\n", false, false));
+                 },
+                 // Its first byte is zero: the question box shows nothing.
+                 "Question/Question 6.txt", Severity::Error, Kind::TextInUtf16, "", 0, 0, 2},
+        // UTF-8 cut in the middle of its last letter, and with a stray byte.
+        Breakage{"utf8_text_cut_mid_letter",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 6.txt", "Какие страны?\r\nА) Ча\xD0");
+                 },
+                 "Question/Question 6.txt", Severity::Error, Kind::TextInDamagedUtf8, ""},
+        Breakage{
+            "utf8_text_with_a_stray_byte",
+            [](const TempDir& d) { Write(d, "Question/Question 6.txt", "Какие \x96 страны?\r\n"); },
+            "Question/Question 6.txt", Severity::Error, Kind::TextInDamagedUtf8, ""},
         Breakage{"empty_text", [](const TempDir& d) { Write(d, "Question/Question 6.txt", ""); },
                  "Question/Question 6.txt", Severity::Warning, Kind::TextEmpty, ""},
         Breakage{"text_over_capacity",
@@ -180,6 +214,15 @@ std::vector<Breakage> Rows() {
         Breakage{"utf8_key",
                  [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "А\r\nВ\r\n"); },
                  "Answer/Answer 6.txt", Severity::Error, Kind::KeyInUtf8, "", 0, 0, 2},
+        Breakage{"utf16_key",
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 6.txt", testing::Utf16(u"А\r\nВ\r\n"));
+                 },
+                 "Answer/Answer 6.txt", Severity::Error, Kind::KeyInUtf16, "", 0, 0, 2},
+        Breakage{
+            "damaged_utf8_key",
+            [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "А\r\nВ\r\nД\r\n\xD0\r\n"); },
+            "Answer/Answer 6.txt", Severity::Error, Kind::KeyInDamagedUtf8, "", 0, 0, 2},
         Breakage{"latin_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "A\r\n\xC2\r\n"); },
                  "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLatin, "A", 1, 0, 1, "А"},

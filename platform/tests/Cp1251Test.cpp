@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Cp1251.h"
+#include "testing/Utf16.h"
 
 namespace geotest {
 namespace {
@@ -140,6 +141,46 @@ TEST_P(Utf8Detection, TellsUtf8FromWindows1251) {
 
 INSTANTIATE_TEST_SUITE_P(Cp1251, Utf8Detection, ::testing::ValuesIn(kEncodingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct SavedAsCase {
+    const char* name;
+    std::string bytes;
+    SavedAs saved;
+};
+
+const SavedAsCase kSavedAsCases[] = {
+    {"cp1251_text", Utf8ToCp1251("1. Какие страны входят в ОПЕК?\r\nА) Иран"),
+     SavedAs::Windows1251},
+    {"cp1251_also_utf8", Utf8ToCp1251("В\u00A0G7: USA, UK?"), SavedAs::Windows1251},
+    {"ascii", "plain", SavedAs::Windows1251},
+    {"utf8", "Какие страны?", SavedAs::Utf8},
+    {"utf8_cut_mid_letter", "Какие страны? Ча\xD0", SavedAs::DamagedUtf8},
+    {"utf8_with_a_stray_byte", "Какие \x96 страны?", SavedAs::DamagedUtf8},
+    // One letter of UTF-8 among Windows-1251 is too little to say.
+    {"cp1251_with_one_utf8_letter", Utf8ToCp1251("Какие страны?") + "Г", SavedAs::Windows1251},
+    {"utf16_little_endian_with_mark", testing::Utf16(u"Какие страны?"), SavedAs::Utf16},
+    {"utf16_big_endian_with_mark", testing::Utf16(u"Чад", false), SavedAs::Utf16},
+    {"utf16_cyrillic_without_mark", testing::Utf16(u"Какие страны?", true, false), SavedAs::Utf16},
+    {"utf16_latin_without_mark", testing::Utf16(u"Chad, Niger", false, false), SavedAs::Utf16},
+};
+
+class SavedAsGuess : public ::testing::TestWithParam<SavedAsCase> {};
+
+TEST_P(SavedAsGuess, TellsHowAFileWasSaved) {
+    EXPECT_EQ(GuessSavedAs(GetParam().bytes), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cp1251, SavedAsGuess, ::testing::ValuesIn(kSavedAsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp1251, Utf16ReadsEitherByteOrderAndPairs) {
+    std::string text;
+    ASSERT_TRUE(Utf16ToUtf8(testing::Utf16(u"Чад 🌍"), text));
+    EXPECT_EQ(text, "Чад 🌍");
+    ASSERT_TRUE(Utf16ToUtf8(testing::Utf16(u"Чад", false, false), text));
+    EXPECT_EQ(text, "Чад");
+    EXPECT_FALSE(Utf16ToUtf8(testing::Utf16(u"Чад") + "\x3D\xD8", text));  // half a pair
+}
 
 }  // namespace
 }  // namespace geotest

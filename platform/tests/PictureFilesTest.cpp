@@ -1,11 +1,13 @@
 // Suite: pictures a teacher brings, decoded and fitted into the picture area.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/PictureFiles.h"
 #include "testing/NamedCase.h"
 #include "testing/Slurp.h"
+#include "testing/SolidBitmap.h"
 
 namespace geotest {
 namespace {
@@ -93,15 +95,199 @@ TEST(PictureFiles, AveragesWhatEachPixelCovers) {
     EXPECT_EQ(At(fitted, 0, 0), 0x808080u);
 }
 
-TEST(PictureFiles, RefusesWhatIsNoPicture) {
-    for (const std::string& bytes : {testing::Slurp(kData + "text.png"), std::string(),
-                                     testing::Slurp(kData + "wide.jpg").substr(0, 200)}) {
-        TBitmap decoded;
-        std::string why;
-        EXPECT_FALSE(DecodePicture(bytes, PictureBackground, decoded, why));
-        EXPECT_FALSE(why.empty());
+TEST(PictureFiles, AveragesFractionsOfPixelsExactly) {
+    // Three pixels into two: each target pixel takes one whole and half of the middle one.
+    const TBitmap picture{3, 1, {0xFF000000, 0xFFFFFFFF, 0xFF000000}};
+    const TBitmap fitted = FitPicture(picture, 2, 1, 0);
+    EXPECT_EQ(At(fitted, 0, 0), 0x555555u);  // (0 + 255 / 2) / 1.5 = 85
+    EXPECT_EQ(At(fitted, 1, 0), 0x555555u);
+    // A fine stripe pattern leaves an even grey, not bands (moiré).
+    TBitmap stripes{641, 1, {}};
+    for (int x = 0; x < 641; ++x) stripes.Pixels.push_back(x % 2 ? 0xFFFFFFFF : 0xFF000000);
+    const TBitmap fine = FitPicture(stripes, 320, 1, 0);
+    for (int x = 0; x < 320; ++x) {
+        const int grey = static_cast<int>(At(fine, x, 0) & 0xFF);
+        EXPECT_NEAR(grey, 128, 2) << x;
     }
 }
+
+// Big-endian 32 bits.
+std::string Be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+// TIFF-structured EXIF data holding only the orientation tag.
+std::string ExifOrientation(int orientation) {
+    return std::string("MM\0*", 4) + Be32(8) + std::string("\0\x01\x01\x12\0\x03", 6) + Be32(1) +
+           std::string{'\0', static_cast<char>(orientation), '\0', '\0'} + Be32(0);
+}
+
+// A JPEG with an Exif segment right after its start marker.
+std::string JpegWithOrientation(const std::string& jpeg, int orientation) {
+    const std::string exif = std::string("Exif\0\0", 6) + ExifOrientation(orientation);
+    const std::size_t length = exif.size() + 2;
+    return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) +
+           static_cast<char>(length & 0xFF) + exif + jpeg.substr(2);
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A PNG with an eXIf chunk after its header chunk.
+std::string PngWithOrientation(const std::string& png, int orientation) {
+    const std::string data = ExifOrientation(orientation);
+    const std::string chunk = "eXIf" + data;
+    return png.substr(0, 33) + Be32(static_cast<std::uint32_t>(data.size())) + chunk +
+           Be32(Crc32(chunk)) + png.substr(33);
+}
+
+struct OrientationCase {
+    const char* name;
+    int orientation;
+    int width, height;
+    std::uint32_t corners[4];  // top left, top right, bottom left, bottom right
+};
+
+constexpr std::uint32_t R = 0xDC1E1E, B = 0x1E1EDC, G = 0x1EC81E, Y = 0xF0F028;
+
+class Orientation : public ::testing::TestWithParam<OrientationCase> {};
+
+// quadrants.jpg: 16 x 8, red, blue over green, yellow. PNG copies are exact.
+TEST_P(Orientation, TurnsThePictureUpright) {
+    const OrientationCase& c = GetParam();
+    TBitmap original;
+    std::string why;
+    const std::string jpeg = testing::Slurp(kData + "quadrants.jpg");
+    ASSERT_TRUE(DecodePicture(jpeg, 0, original, why)) << why;
+    for (const bool png : {false, true}) {
+        const std::string bytes = png ? PngWithOrientation(EncodePng(original), c.orientation)
+                                      : JpegWithOrientation(jpeg, c.orientation);
+        TBitmap turned;
+        ASSERT_TRUE(DecodePicture(bytes, 0, turned, why)) << why;
+        ASSERT_EQ(turned.Width, c.width);
+        ASSERT_EQ(turned.Height, c.height);
+        const int points[4][2] = {
+            {1, 1}, {c.width - 2, 1}, {1, c.height - 2}, {c.width - 2, c.height - 2}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(Near(At(turned, points[i][0], points[i][1]), c.corners[i]))
+                << (png ? "png" : "jpeg") << " corner " << i << ": " << std::hex
+                << At(turned, points[i][0], points[i][1]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureFiles, Orientation,
+                         ::testing::Values(OrientationCase{"upright", 1, 16, 8, {R, B, G, Y}},
+                                           OrientationCase{"mirrored", 2, 16, 8, {B, R, Y, G}},
+                                           OrientationCase{"upside_down", 3, 16, 8, {Y, G, B, R}},
+                                           OrientationCase{
+                                               "mirrored_upside_down", 4, 16, 8, {G, Y, R, B}},
+                                           OrientationCase{"transposed", 5, 8, 16, {R, G, B, Y}},
+                                           OrientationCase{"turned_right", 6, 8, 16, {G, R, Y, B}},
+                                           OrientationCase{"transverse", 7, 8, 16, {Y, B, G, R}},
+                                           OrientationCase{"turned_left", 8, 8, 16, {B, Y, R, G}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A 40 x 30 GIF whose only frame covers its top-left 2 x 2 corner, background colour index 1
+// (blue): the rest is transparent, so the windows' colour.
+TEST(PictureFiles, AGifsUncoveredAreaIsTheWindowsColour) {
+    const std::string gif = std::string("GIF89a\x28\0\x1E\0\x80\x01\0", 13) +
+                            std::string("\xFF\0\0\0\0\xFF", 6) +  // red, blue
+                            std::string("\x2C\0\0\0\0\x02\0\x02\0\0", 10) +
+                            // LZW, 3-bit codes: clear, 0 four times over, end.
+                            std::string("\x02\x04\x04\x41\x10\x05\0\x3B", 8);
+    TBitmap decoded;
+    std::string why;
+    ASSERT_TRUE(DecodePicture(gif, PictureBackground, decoded, why)) << why;
+    EXPECT_EQ(At(decoded, 0, 0), 0xFF0000u);
+    EXPECT_EQ(At(decoded, 20, 20), PictureBackground);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    std::string says;  // the start of the reason
+};
+
+class Refused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Refused, SaysWhyInRussian) {
+    TBitmap decoded;
+    std::string why;
+    EXPECT_FALSE(DecodePicture(GetParam().bytes(), PictureBackground, decoded, why));
+    EXPECT_TRUE(why.starts_with(GetParam().says)) << why;
+}
+
+// A 24-bit BMP whose header promises width x height.
+std::string BmpPromising(int width, int height, std::size_t pixelBytes) {
+    std::string bmp = testing::SolidBitmap(1, 1);
+    bmp.replace(
+        18, 4,
+        std::string{static_cast<char>(width & 0xFF), static_cast<char>(width >> 8), '\0', '\0'});
+    bmp.replace(
+        22, 4,
+        std::string{static_cast<char>(height & 0xFF), static_cast<char>(height >> 8), '\0', '\0'});
+    return bmp.substr(0, 54) + std::string(pixelBytes, '\x40');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PictureFiles, Refused,
+    ::testing::Values(
+        RefusedCase{"text_named_png", [] { return testing::Slurp(kData + "text.png"); },
+                    "это не рисунок PNG, JPEG, GIF или BMP"},
+        RefusedCase{"empty", [] { return std::string(); }, "файл пуст"},
+        RefusedCase{"heic_photo",
+                    [] {
+                        return std::string(
+                            "\0\0\0\x18"
+                            "ftypheic\0\0\0\0",
+                            16);
+                    },
+                    "это не рисунок PNG, JPEG, GIF или BMP (похоже на снимок HEIC"},
+        RefusedCase{"webp", [] { return std::string("RIFF\0\0\0\0WEBPVP8 ", 16); },
+                    "это не рисунок PNG, JPEG, GIF или BMP (похоже на WebP)"},
+        RefusedCase{"jpeg_cut_short",
+                    [] { return testing::Slurp(kData + "wide.jpg").substr(0, 2000); },
+                    "файл JPEG обрывается раньше конца рисунка"},
+        RefusedCase{"jpeg_cut_in_its_header",
+                    [] { return testing::Slurp(kData + "wide.jpg").substr(0, 200); },
+                    "файл JPEG обрывается раньше конца рисунка"},
+        RefusedCase{"png_cut_short",
+                    [] {
+                        const std::string png = testing::Slurp(kData + "transparent.png");
+                        return png.substr(0, png.size() - 20);
+                    },
+                    "файл PNG обрывается раньше конца рисунка"},
+        RefusedCase{"gif_cut_short",
+                    [] {
+                        const std::string gif = testing::Slurp(kData + "tall.gif");
+                        return gif.substr(0, gif.size() / 2);
+                    },
+                    "файл GIF обрывается раньше конца рисунка"},
+        // The header promises 8000 x 8000; the file holds a few bytes of it.
+        RefusedCase{"bmp_header_promising_more", [] { return BmpPromising(8000, 8000, 100); },
+                    "файл BMP обрывается раньше конца рисунка (повреждён или скопирован не до "
+                    "конца): в нём 0 из 8000 строк"},
+        RefusedCase{"bmp_over_the_pixel_limit", [] { return BmpPromising(9000, 9000, 100); },
+                    "рисунок BMP больше предела в 64 мегапикселя"},
+        RefusedCase{"bmp_of_no_known_depth",
+                    [] {
+                        std::string bmp = testing::SolidBitmap(2, 2);
+                        bmp[28] = 7;  // bits per pixel
+                        return bmp;
+                    },
+                    "файл BMP неверного вида"},
+        RefusedCase{"bmp_cut_in_its_header",
+                    [] { return testing::SolidBitmap(2, 2).substr(0, 30); },
+                    "файл BMP обрывается в заголовке"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureFiles, PngKeepsEveryPixel) {
     TBitmap picture{3, 2, {0xFF000000, 0xFFFFFFFF, 0xFF123456, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}};

@@ -14,38 +14,22 @@
 #include "testing/Slurp.h"
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
+#include "testing/Utf16.h"
 #include "tools/tests/CliRunner.h"
+#include "tools/tests/SourceText.h"
 
 namespace geotest {
 namespace {
 
 using testing::kSample;
 using testing::PrintTo;
+using testing::QuestionLine;
+using testing::Replace;
 using testing::RunCli;
 using testing::Slurp;
+using testing::Source;
 using testing::TempDir;
 namespace fs = std::filesystem;
-
-// The line of question n's "Вопрос n" in Source(): a comment, then five lines a question.
-int QuestionLine(int n) {
-    return 2 + 5 * (n - 1);
-}
-
-// Fifteen questions, each right with А and В, picture p.bmp.
-std::string Source(int questions = 15) {
-    std::string text = "# тест\n";
-    for (int n = 1; n <= questions; ++n) {
-        text += "Вопрос " + std::to_string(n) + "\nРисунок: p.bmp\nОтвет: А, В\n" +
-                std::to_string(n) + ". Какие страны?\n\n";
-    }
-    return text;
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    const auto at = text.find(from);
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 class BuildCommand : public ::testing::Test {
   protected:
@@ -111,15 +95,53 @@ std::function<std::string(std::string)> LettersSeparatedBy(const std::string& se
     };
 }
 
+// Source() with each "Вопрос n" line written as header(n) (n given as text).
+std::function<std::string(std::string)> EveryHeader(std::string (*header)(const std::string&)) {
+    return [header](std::string s) {
+        for (int n = 15; n >= 1; --n) {
+            const std::string number = std::to_string(n);
+            s = Replace(s, "Вопрос " + number + "\n", header(number) + "\n");
+        }
+        return s;
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Build, SourceSpellings,
-    ::testing::Values(
-        SourceSpelling{"notepad_crlf", [](std::string s) { return EveryLineEnd(s, "\r\n"); }},
-        SourceSpelling{"notepad_bom_crlf",
-                       [](std::string s) { return "\xEF\xBB\xBF" + EveryLineEnd(s, "\r\n"); }},
-        SourceSpelling{"utf8_bom_lf", [](std::string s) { return "\xEF\xBB\xBF" + s; }},
-        SourceSpelling{"semicolons", LettersSeparatedBy(";")},
-        SourceSpelling{"tabs", LettersSeparatedBy("\t")}),
+    ::testing::
+        Values(
+            SourceSpelling{"notepad_crlf", [](std::string s) { return EveryLineEnd(s, "\r\n"); }},
+            SourceSpelling{"notepad_bom_crlf",
+                           [](std::string s) { return "\xEF\xBB\xBF" + EveryLineEnd(s, "\r\n"); }},
+            SourceSpelling{"utf8_bom_lf", [](std::string s) { return "\xEF\xBB\xBF" + s; }},
+            SourceSpelling{"cr_only", [](std::string s) { return EveryLineEnd(s, "\r"); }},
+            SourceSpelling{
+                "headers_lower_case",
+                EveryHeader([](const std::string& n) -> std::string { return "вопрос " + n; })},
+            SourceSpelling{
+                "headers_upper_case",
+                EveryHeader([](const std::string& n) -> std::string { return "ВОПРОС " + n; })},
+            SourceSpelling{"headers_with_full_stop",
+                           EveryHeader([](const std::string& n) -> std::string {
+                               return "Вопрос " + n + ".";
+                           })},
+            SourceSpelling{
+                "headers_indented",
+                EveryHeader([](const std::string& n) -> std::string { return "  Вопрос " + n; })},
+            SourceSpelling{
+                "headers_with_tab",
+                EveryHeader([](const std::string& n) -> std::string { return "Вопрос\t" + n; })},
+            SourceSpelling{
+                "fields_lower_case",
+                [](std::string s) {
+                    for (int n = 0; n < 15; ++n) {
+                        s = Replace(s, "\nРисунок:", "\nрисунок:");
+                        s = Replace(s, "\nОтвет:", "\nответ:");
+                    }
+                    return s;
+                }},
+            SourceSpelling{"semicolons", LettersSeparatedBy(";")},
+            SourceSpelling{"tabs", LettersSeparatedBy("\t")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuildCommand, BuiltDataSetGivesGradeFiveForTheRightAnswers) {
@@ -228,24 +250,104 @@ INSTANTIATE_TEST_SUITE_P(
                                            "Вопрос 5\nРисунок: нет.png");
                         },
                         QuestionLine(5) + 1, "рисунок «нет.png»: файл не найден"},
-        SourceErrorCase{"not_a_picture",
-                        [](TempDir& d) {
-                            d.Write("text.png", "hello");
-                            return Replace(Source(), "Вопрос 5\nРисунок: p.bmp",
-                                           "Вопрос 5\nРисунок: text.png");
-                        },
-                        QuestionLine(5) + 1,
-                        "рисунок «text.png»: это не рисунок PNG, JPEG, GIF или BMP"},
+        SourceErrorCase{
+            "not_a_picture",
+            [](TempDir& d) {
+                d.Write("text.png", "hello");
+                return Replace(Source(), "Вопрос 5\nРисунок: p.bmp", "Вопрос 5\nРисунок: text.png");
+            },
+            QuestionLine(5) + 1, "рисунок «text.png»: это не рисунок PNG, JPEG, GIF или BMP"},
         SourceErrorCase{
             "character_windows_1251_cannot_hold",
             [](TempDir&) { return Replace(Source(), "2. Какие страны?", "2. Какие страны? 😀"); },
             QuestionLine(2) + 3, "знак «😀» (U+1F600) нельзя записать в Windows-1251"},
+        SourceErrorCase{
+            "second_answer_line",
+            [](TempDir&) { return Replace(Source(), "Ответ: А, В\n", "Ответ: А, В\nОтвет: Б\n"); },
+            QuestionLine(1) + 3,
+            "вторая строка «Ответ:» у вопроса 1 (первая — 4): впишите все буквы в одну"},
+        SourceErrorCase{"second_picture_line",
+                        [](TempDir&) {
+                            return Replace(Source(), "Рисунок: p.bmp\n",
+                                           "Рисунок: p.bmp\nРисунок: q.bmp\n");
+                        },
+                        QuestionLine(1) + 2,
+                        "вторая строка «Рисунок:» у вопроса 1 (первая — 3): оставьте одну"},
+        SourceErrorCase{"nul_byte_in_a_text",
+                        [](TempDir&) {
+                            return Replace(Source(), "1. Какие страны?",
+                                           "1. Какие" + std::string(1, '\0') + " страны?");
+                        },
+                        QuestionLine(1) + 3, "в строке нулевой байт (NUL)"},
         SourceErrorCase{"not_utf8",
                         [](TempDir&) {
                             return Replace(Source(), "2. Какие страны?", "2. \xCA\xE0\xEA\xE8\xE5");
                         },
                         QuestionLine(2) + 3, "строка не в UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A source in another encoding, or a header with more after its number: one error, not one
+// per line or a cascade over the following questions.
+struct OneErrorCase {
+    const char* name;
+    std::function<std::string()> source;
+    int line;
+    std::string says;
+};
+void PrintTo(const OneErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+class OneError : public ::testing::TestWithParam<OneErrorCase> {};
+
+TEST_P(OneError, IsTheOnlyErrorSaid) {
+    TempDir dir;
+    dir.Write("p.bmp", testing::SolidBitmap(320, 240));
+    dir.Write("source.txt", GetParam().source());
+    const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    const std::string where = GetParam().line == 0 ? "ошибка: source.txt: "
+                                                   : "ошибка: source.txt, строка " +
+                                                         std::to_string(GetParam().line) + ": ";
+    EXPECT_NE(result.out.find(where + GetParam().says), std::string::npos) << result.out;
+    std::size_t errors = 0;
+    for (auto at = result.out.find("ошибка:"); at != std::string::npos;
+         at = result.out.find("ошибка:", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 1u) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildCommand, OneError,
+    ::testing::Values(
+        OneErrorCase{"windows_1251_source", [] { return Utf8ToCp1251(Source()); }, 0,
+                     "файл не в UTF-8, а, похоже, в Windows-1251 (ANSI)"},
+        OneErrorCase{"utf16_source",
+                     [] {
+                         const std::string utf8 = Source();
+                         const std::u8string text(utf8.begin(), utf8.end());
+                         return testing::Utf16(fs::path(text).u16string());
+                     },
+                     0, "файл сохранён в UTF-16 («Юникод» Блокнота)"},
+        OneErrorCase{"header_with_more_after_its_number",
+                     [] { return Replace(Source(), "Вопрос 5\n", "Вопрос 5 (карта)\n"); },
+                     QuestionLine(5),
+                     "строка похожа на заголовок вопроса, но в ней «Вопрос 5 (карта)»: оставьте в "
+                     "ней только «Вопрос 5»"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A "#" line between two lines of a question's text is skipped, with a warning: it may be text.
+TEST_F(BuildCommand, ACommentInsideATextIsAWarning) {
+    const auto result =
+        Build(Replace(Source(), "3. Какие страны?\n", "3. Какие страны?\n# 1 в мире\nА) Чад\n"));
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(
+        result.out.find("замечание: source.txt, строка " + std::to_string(QuestionLine(3) + 4) +
+                        ": строка внутри текста вопроса 3 начинается с #"),
+        std::string::npos)
+        << result.out;
+    EXPECT_EQ(Slurp(Out() / "Question/Question 3.txt"),
+              Utf8ToCp1251("3. Какие страны?\r\nА) Чад\r\n"));
+}
 
 TEST_F(BuildCommand, AnExistingDataSetIsReplacedOnlyWithForce) {
     dir_.Write("out/question/Question 1.txt", "teacher's");  // any letter case counts

@@ -15,6 +15,7 @@
 #include "testing/Sample.h"
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
+#include "testing/Utf16.h"
 #include "tools/tests/CliRunner.h"
 
 namespace geotest {
@@ -90,6 +91,21 @@ std::vector<Breakage> Rows() {
                      d.Write("Question/Question 6.txt", "Какие страны?\r\nА) Чад\r\n");
                  },
                  1, "ошибка: Question/Question 6.txt: текст сохранён в UTF-8"},
+        Breakage{"utf16_text",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 6.txt", testing::Utf16(u"Какие страны?\r\n"));
+                 },
+                 1, "ошибка: Question/Question 6.txt: текст сохранён в UTF-16 («Юникод» Блокнота)"},
+        Breakage{
+            "picture_cut_short",
+            [](const TempDir& d) {
+                d.Write("Pic/Pic 8.bmp", testing::SolidBitmap(320, 240).substr(0, 54 + 960 * 60));
+            },
+            0, "замечание: Pic/Pic 8.bmp: файл картинки 320×240 обрывается: в нём 25% её строк"},
+        Breakage{"interrupted_build",
+                 [](const TempDir& d) { d.Write(".geotest-swap", "geotest folder swap 1\n"); }, 1,
+                 "ошибка: .: сборка теста в эту папку была прервана, набор может быть неполным "
+                 "(завершите её: geotest-cli build --finish .)"},
         Breakage{"utf8_key", [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "А\r\nВ\r\n"); },
                  1, "ошибка: Answer/Answer 6.txt: ключ сохранён в UTF-8"},
         Breakage{"lower_case_letter",
@@ -160,6 +176,18 @@ TEST(CheckCommand, FixEncodingRewritesUtf8FilesAndKeepsBackups) {
     EXPECT_EQ(again.out.find("переписан"), std::string::npos) << again.out;
 }
 
+TEST(CheckCommand, FixEncodingConvertsUtf16EitherByteOrder) {
+    TempDir dir;
+    CopySample(dir);
+    dir.Write("Question/Question 8.txt", testing::Utf16(u"Какие страны?\r\nА) Чад\r\n"));
+    dir.Write("Answer/Answer 8.txt", testing::Utf16(u"А\r\nК\r\n", false, false));
+    const auto fixed = RunCli(dir.Path(), {"check", "--fix-encoding"});
+    EXPECT_EQ(fixed.status, 0) << fixed.out;
+    EXPECT_EQ(Slurp(dir.Path() / "Question/Question 8.txt"),
+              Utf8ToCp1251("Какие страны?\r\nА) Чад\r\n"));
+    EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 8.txt"), "\xC0\r\n\xCA\r\n");
+}
+
 TEST(CheckCommand, FixEncodingLeavesWhatItCannotConvert) {
     TempDir dir;
     CopySample(dir);
@@ -172,6 +200,18 @@ TEST(CheckCommand, FixEncodingLeavesWhatItCannotConvert) {
               std::string::npos)
         << result.out;
     EXPECT_EQ(Slurp(dir.Path() / "Question/Question 2.txt"), text);
+    EXPECT_FALSE(fs::exists(dir.Path() / "Question/Question 2.txt.bak"));
+
+    // Damaged UTF-8: what its broken bytes meant cannot be told, so it is left as it is.
+    const std::string damaged = "Какие \x96 страны?\r\n";
+    dir.Write("Question/Question 2.txt", damaged);
+    const auto again = RunCli(dir.Path(), {"check", "--fix-encoding"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("ошибка: Question/Question 2.txt: текст сохранён в UTF-8, и файл "
+                             "повреждён"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(Slurp(dir.Path() / "Question/Question 2.txt"), damaged);
     EXPECT_FALSE(fs::exists(dir.Path() / "Question/Question 2.txt.bak"));
 }
 

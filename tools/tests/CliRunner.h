@@ -2,6 +2,7 @@
 // Runs geotest-cli as a user would, in a given folder, with standard input from a string, and
 // collects its exit status and both outputs (through pipes on Windows, files elsewhere).
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,17 @@
 #endif
 
 namespace geotest::testing {
+
+// A name for one run's files, unique in this process even when runs overlap in threads.
+inline std::string RunId() {
+    static std::atomic<int> runs{0};
+#ifdef _WIN32
+    const auto process = ::GetCurrentProcessId();
+#else
+    const auto process = ::getpid();
+#endif
+    return std::to_string(process) + "-" + std::to_string(runs++);
+}
 
 struct CliResult {
     int status = -1;
@@ -65,8 +77,7 @@ inline std::string ReadAll(HANDLE pipe) {
 // gives them.
 inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<std::string>& args,
                         const std::string& input = "") {
-    const auto inPath = std::filesystem::temp_directory_path() /
-                        ("geotest-cli-in-" + std::to_string(::GetCurrentProcessId()));
+    const auto inPath = std::filesystem::temp_directory_path() / ("geotest-cli-in-" + RunId());
     std::ofstream(inPath, std::ios::binary) << input;
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE in = ::CreateFileW(inPath.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
@@ -118,8 +129,7 @@ inline std::string Quote(const std::string& arg) {
 
 inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<std::string>& args,
                         const std::string& input = "") {
-    const auto io =
-        std::filesystem::temp_directory_path() / ("geotest-cli-io-" + std::to_string(::getpid()));
+    const auto io = std::filesystem::temp_directory_path() / ("geotest-cli-io-" + RunId());
     std::filesystem::create_directories(io);
     std::ofstream(io / "in", std::ios::binary) << input;
     std::string command = "cd " + Quote(workDir.string()) + " && " + Quote(GEOTEST_CLI);

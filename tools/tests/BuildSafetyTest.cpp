@@ -1,0 +1,243 @@
+// Suite: geotest-cli build never loses or mixes a teacher's test: files inside the folders it
+// replaces, one build at a time, and a build interrupted at any step.
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Cp1251.h"
+#include "platform/FolderLock.h"
+#include "testing/Slurp.h"
+#include "testing/SolidBitmap.h"
+#include "testing/TempDir.h"
+#include "tools/tests/CliRunner.h"
+#include "tools/tests/SourceText.h"
+
+namespace geotest {
+namespace {
+
+using testing::Replace;
+using testing::RunCli;
+using testing::Slurp;
+using testing::Source;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+// A source whose every question is right with the given letter alone ("Б"), its texts
+// marked with it.
+std::string SourceRightWith(const std::string& letter) {
+    std::string s = Source();
+    for (int n = 1; n <= 15; ++n) {
+        s = Replace(s, "Ответ: А, В\n" + std::to_string(n) + ". Какие",
+                    "Ответ: " + letter + "\n" + std::to_string(n) + ". " + letter + " Какие");
+    }
+    return s;
+}
+
+// Which of the sources (by letter) the data set in folder is, whole: every text and key of one
+// of them; "" when it is none whole (missing files, or a mix).
+std::string WholeSet(const fs::path& folder, const std::vector<std::string>& letters) {
+    for (const std::string& letter : letters) {
+        bool whole = true;
+        for (int n = 1; n <= 15 && whole; ++n) {
+            const std::string number = std::to_string(n);
+            whole = Slurp(folder / ("Question/Question " + number + ".txt")) ==
+                        Utf8ToCp1251(number + ". " + letter + " Какие страны?\r\n") &&
+                    Slurp(folder / ("Answer/Answer " + number + ".txt")) ==
+                        Utf8ToCp1251(letter + "\r\n") &&
+                    fs::file_size(folder / ("Pic/Pic " + number + (n == 1 ? ".Bmp" : ".bmp"))) > 0;
+        }
+        if (whole) return letter;
+    }
+    return "";
+}
+
+// The hidden entries a build may leave in folder.
+std::vector<std::string> Hidden(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".geotest")) names.push_back(name);
+    }
+    return names;
+}
+
+class BuildSafety : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_.Write("p.bmp", testing::SolidBitmap(320, 240));
+        for (const char* letter : {"Б", "Г", "Ж"})
+            dir_.Write(Name(letter), SourceRightWith(letter));
+    }
+    static std::string Name(const std::string& letter) {
+        return letter == "Б" ? "b.txt" : letter == "Г" ? "g.txt" : "zh.txt";
+    }
+    testing::CliResult Build(const std::string& letter, bool force = true) {
+        std::vector<std::string> args = {"build"};
+        if (force) args.push_back("--force");
+        args.push_back(Name(letter));
+        args.push_back("out");
+        return RunCli(dir_.Path(), args);
+    }
+    fs::path Out() const { return dir_.Path() / "out"; }
+    TempDir dir_;
+};
+
+TEST_F(BuildSafety, RefusesToReplaceAFolderHoldingItsSourceOrAPicture) {
+    ASSERT_EQ(Build("Б").status, 0);
+    // The source kept in the data set's Question folder.
+    dir_.Write("out/Question/src.txt", SourceRightWith("Г"));
+    auto result = RunCli(dir_.Path(), {"build", "--force", "out/Question/src.txt", "out"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("файл лежит в папке out/Question, которую сборка заменит: "
+                              "перенесите его оттуда"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(fs::exists(Out() / "Question/src.txt"));
+
+    // A picture taken from the data set's Pic folder.
+    fs::remove(Out() / "Question/src.txt");
+    dir_.Write("out/Pic/photo.bmp", testing::SolidBitmap(10, 10));
+    dir_.Write("src.txt",
+               Replace(SourceRightWith("Г"), "Рисунок: p.bmp", "Рисунок: out/Pic/photo.bmp"));
+    result = RunCli(dir_.Path(), {"build", "--force", "src.txt", "out"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: src.txt, строка 3: рисунок «out/Pic/photo.bmp» лежит в "
+                              "папке out/Pic, которую сборка заменит"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(fs::exists(Out() / "Pic/photo.bmp"));
+    EXPECT_EQ(WholeSet(Out(), {"Б"}), "Б");
+}
+
+// Held by this process: the build waits a while, then gives up without writing anything.
+TEST_F(BuildSafety, ASecondBuildIntoTheSameFolderWaitsThenFails) {
+    ASSERT_EQ(Build("Б").status, 0);
+    {
+        const auto lock = FolderLock::TryHold(Out());
+        ASSERT_TRUE(lock.has_value());
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = Build("Г");
+        EXPECT_EQ(result.status, 1) << result.out;
+        EXPECT_NE(result.out.find("ошибка: в папку out сейчас собирает тест другая команда "
+                                  "build: дождитесь её конца и повторите (ничего не записано)"),
+                  std::string::npos)
+            << result.out;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
+    }
+    EXPECT_EQ(Build("Г").status, 0);
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
+}
+
+// Two builds started together, again and again: each time one whole set, of a build that said
+// it was done, and nothing hidden left.
+TEST_F(BuildSafety, TwoBuildsAtOnceNeverMix) {
+    ASSERT_EQ(Build("Б").status, 0);
+    for (int round = 0; round < 4; ++round) {
+        testing::CliResult g, zh;
+        std::thread other([&] { g = Build("Г"); });
+        zh = Build("Ж");
+        other.join();
+        const std::string present = WholeSet(Out(), {"Г", "Ж"});
+        ASSERT_NE(present, "") << g.out << zh.out;
+        EXPECT_EQ((present == "Г" ? g : zh).status, 0) << g.out << zh.out;
+        EXPECT_TRUE(Hidden(Out()).empty());
+    }
+}
+
+// The state a swap killed after `moves` of its six folder moves leaves: the old set (Б) and the
+// new one (Г, complete in the staging folder), the journal naming both.
+void Interrupt(const fs::path& out, const fs::path& staged, int moves) {
+    fs::create_directories(out / ".geotest-previous");
+    fs::rename(staged, out / ".geotest-build");
+    const std::vector<std::string> old = {"Answer", "Pic", "Question"};
+    const std::vector<std::string> fresh = {"Question", "Pic", "Answer"};
+    std::string journal = "geotest folder swap 1\n";
+    for (const auto& name : old) journal += "old " + name + "\n";
+    for (const auto& name : fresh) journal += "new " + name + "\n";
+    std::ofstream(out / ".geotest-swap", std::ios::binary) << journal;
+    for (int i = 0; i < moves; ++i) {
+        if (i < 3)
+            fs::rename(out / old[i], out / ".geotest-previous" / old[i]);
+        else
+            fs::rename(out / ".geotest-build" / fresh[i - 3], out / fresh[i - 3]);
+    }
+}
+
+class InterruptedSwap : public BuildSafety, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InterruptedSwap, IsReportedByCheckAndFinishedWhole) {
+    ASSERT_EQ(Build("Б").status, 0);
+    ASSERT_EQ(RunCli(dir_.Path(), {"build", "g.txt", "staged"}).status, 0);
+    Interrupt(Out(), dir_.Path() / "staged", GetParam());
+
+    const auto checked = RunCli(dir_.Path(), {"check", "out"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.out.find("ошибка: .: сборка теста в эту папку была прервана"),
+              std::string::npos)
+        << checked.out;
+
+    // The next build, even one that may not replace the set, first finishes the swap.
+    const auto next = Build("Ж", false);
+    EXPECT_EQ(next.status, 1);
+    EXPECT_NE(next.out.find("Прерванная сборка в out завершена"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find("уже есть набор"), std::string::npos) << next.out;
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
+    EXPECT_TRUE(Hidden(Out()).empty());
+    EXPECT_EQ(RunCli(dir_.Path(), {"build", "--finish", "out"}).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSafety, InterruptedSwap, ::testing::Range(0, 7),
+                         [](const auto& info) {
+                             return "after_" + std::to_string(info.param) + "_moves";
+                         });
+
+#ifndef _WIN32
+// The real thing: the build killed by the kernel at a chosen system call (strace's fault
+// injection), then the next build: the old set or the new one, whole, never lost.
+struct KillPoint {
+    const char* call;
+    int when;
+};
+
+class KilledBuild : public BuildSafety, public ::testing::WithParamInterface<KillPoint> {};
+
+TEST_P(KilledBuild, LeavesTheOldSetOrTheNewWhole) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ASSERT_EQ(Build("Б").status, 0);
+    const std::string command = "cd '" + dir_.Path().string() +
+                                "' && strace -f -o /dev/null -e inject=" + GetParam().call +
+                                ":signal=SIGKILL:when=" + std::to_string(GetParam().when) +
+                                " '" GEOTEST_CLI "' build --force g.txt out >/dev/null 2>&1";
+    const int killed = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + 9) << "not killed: " << killed;
+
+    const auto next = Build("Ж", false);
+    EXPECT_NE(next.out.find("уже есть набор"), std::string::npos) << next.out;
+    EXPECT_NE(WholeSet(Out(), {"Б", "Г"}), "") << next.out;
+    EXPECT_TRUE(Hidden(Out()).empty());
+    EXPECT_EQ(RunCli(dir_.Path(), {"check", "out"}).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildSafety, KilledBuild,
+    ::testing::Values(KillPoint{"fsync", 1}, KillPoint{"fsync", 45}, KillPoint{"rename", 1},
+                      KillPoint{"rename", 2}, KillPoint{"rename", 3}, KillPoint{"rename", 4},
+                      KillPoint{"rename", 5}, KillPoint{"rename", 6}, KillPoint{"rename", 7},
+                      KillPoint{"unlink", 1}, KillPoint{"unlink", 2}, KillPoint{"unlink", 3}),
+    [](const auto& info) {
+        return std::string(info.param.call) + "_" + std::to_string(info.param.when);
+    });
+#endif
+
+}  // namespace
+}  // namespace geotest
