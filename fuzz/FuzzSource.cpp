@@ -24,10 +24,20 @@ std::string Written(const std::vector<SourceQuestion>& questions) {
     std::string text;
     for (std::size_t i = 0; i < questions.size(); ++i) {
         const SourceQuestion& q = questions[i];
-        text += "Вопрос " + std::to_string(i + 1) + "\nРисунок: " + q.Picture + "\nОтвет:";
-        for (const std::string& letter : q.Letters) text += " " + geotest::Cp1251ToUtf8(letter);
-        text += "\n";
-        for (const std::string& line : q.Text) text += geotest::Cp1251ToUtf8(line) + "\n";
+        text += "Вопрос ";
+        text += std::to_string(i + 1);
+        text += "\nРисунок: ";
+        text += q.Picture;
+        text += "\nОтвет:";
+        for (const std::string& letter : q.Letters) {
+            text += ' ';
+            text += geotest::Cp1251ToUtf8(letter);
+        }
+        text += '\n';
+        for (const std::string& line : q.Text) {
+            text += geotest::Cp1251ToUtf8(line);
+            text += '\n';
+        }
     }
     return text;
 }
