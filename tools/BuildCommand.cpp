@@ -233,8 +233,9 @@ int Build(const BuildArgs& args) {
 
     std::error_code ec;
     const bool created = fs::create_directories(target, ec);
-    const std::optional<FolderLock> lock = HoldTarget(target);
+    std::optional<FolderLock> lock = HoldTarget(target);
     const auto giveUp = [&](int status) {
+        lock.reset();                         // on Windows, a file in the folder
         if (created) fs::remove(target, ec);  // only while still empty
         return status;
     };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "testing/NamedCase.h"
@@ -166,6 +167,101 @@ TEST_F(BuildCommand, PicturesBecome24BitBitmapsOfTheAreaSize) {
     EXPECT_EQ(word(18), 320);
     EXPECT_EQ(word(22), 240);
     EXPECT_EQ(word(28), 24);
+}
+
+// BMP files of the kinds other readers get wrong, built into the data set: the pupil sees
+// exactly what the program's own reader makes of the original, centred in the area.
+struct BmpCase {
+    const char* name;
+    std::function<std::string()> bytes;
+};
+void PrintTo(const BmpCase& c, std::ostream* out) {
+    *out << c.name;
+}
+class BmpPictures : public ::testing::TestWithParam<BmpCase> {};
+
+TEST_P(BmpPictures, AreBuiltAsTheProgramShowsThem) {
+    TempDir dir;
+    dir.Write("p.bmp", testing::SolidBitmap(320, 240));
+    dir.Write("odd.bmp", GetParam().bytes());
+    dir.Write("source.txt", Replace(Source(), "Рисунок: p.bmp", "Рисунок: odd.bmp"));
+    const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
+    ASSERT_EQ(result.status, 0) << result.out;
+    const TBitmap original = DecodeBitmap(GetParam().bytes());
+    const TBitmap built = DecodeBitmap(Slurp(dir.Path() / "out/Pic/Pic 1.Bmp"));
+    ASSERT_EQ(built.Width, 320);
+    const int left = (320 - original.Width) / 2, top = (240 - original.Height) / 2;
+    for (int y = 0; y < original.Height; ++y) {
+        for (int x = 0; x < original.Width; ++x)
+            ASSERT_EQ(built.At(left + x, top + y), original.At(x, y)) << x << "," << y;
+    }
+}
+
+// An OS/2 1.x bitmap: a 12-byte header and a 1-bit palette of 3-byte entries (orange, blue).
+std::string Os2CoreBitmap() {
+    std::string bmp = std::string("BM\0\0\0\0\0\0\0\0\x20\0\0\0", 14) +
+                      std::string("\x0C\0\0\0\x10\0\x02\0\x01\0\x01\0", 12) +
+                      std::string("\x00\x80\xFF\xCC\x33\x11", 6);
+    return bmp + std::string("\xF0\x0F\0\0\xAA\x55\0\0", 8);
+}
+
+// An 8-bit RLE8 bitmap of four colours in stripes.
+std::string Rle8Bitmap() {
+    BitmapPlan plan;
+    plan.Width = 12;
+    plan.Height = 6;
+    plan.BitsPerPixel = 8;
+    plan.Rle8 = true;
+    plan.Palette = {0x112233, 0xCC2200, 0x00AA44, 0xFFEE00};
+    for (int i = 0; i < 72; ++i) plan.Values.push_back(static_cast<std::uint32_t>((i / 3) % 4));
+    return EncodeBitmap(plan);
+}
+
+// A 4-bit RLE4 bitmap of 5 x 3 with absolute runs of odd length.
+std::string Rle4Bitmap() {
+    BitmapPlan plan;
+    plan.Width = 5;
+    plan.Height = 3;
+    plan.BitsPerPixel = 4;
+    for (int i = 0; i < 16; ++i) plan.Palette.push_back(static_cast<std::uint32_t>(i * 0x0F0D0B));
+    plan.Values.assign(15, 0);
+    std::string bytes = EncodeBitmap(plan);
+    bytes.resize(14 + 40 + 16 * 4);
+    bytes[30] = 2;  // BI_RLE4
+    return bytes + std::string(
+                       "\x00\x03\xAB\xC0\x02\xDE\x00\x00\x00\x05\x56\x78\x90\x00"
+                       "\x00\x00\x01\x00\x00\x04\x12\x34\x00\x00\x00\x01",
+                       26);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildCommand, BmpPictures,
+                         ::testing::Values(BmpCase{"os2_core_1_bit", Os2CoreBitmap},
+                                           BmpCase{"rle8", Rle8Bitmap},
+                                           BmpCase{"rle4_odd_runs", Rle4Bitmap}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures whose header promises more than the file holds, or that are no pictures: an error
+// naming the file and saying what is wrong, and nothing written.
+TEST_F(BuildCommand, APictureCutShortIsAnErrorNotABlankPicture) {
+    const std::string whole = testing::SolidBitmap(320, 240);
+    dir_.Write("cut.bmp", whole.substr(0, whole.size() / 3));
+    dir_.Write("photo.heic", std::string("\0\0\0\x18"
+                                         "ftypheic\0\0\0\0",
+                                         16));
+    const auto result = Build(Replace(Replace(Source(), "Рисунок: p.bmp", "Рисунок: cut.bmp"),
+                                      "Вопрос 2\nРисунок: p.bmp", "Вопрос 2\nРисунок: photo.heic"));
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: source.txt, строка 3: рисунок «cut.bmp»: файл BMP "
+                              "обрывается раньше конца рисунка (повреждён или скопирован не до "
+                              "конца): в нём 79 из 240 строк"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("ошибка: source.txt, строка 8: рисунок «photo.heic»: это не рисунок "
+                              "PNG, JPEG, GIF или BMP (похоже на снимок HEIC/AVIF с телефона): "
+                              "сохраните его как JPEG"),
+              std::string::npos)
+        << result.out;
+    EXPECT_FALSE(fs::exists(Out()));
 }
 
 TEST(BuildSample, TheSampleIsWhatItsSourceBuilds) {
