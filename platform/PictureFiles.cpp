@@ -329,7 +329,12 @@ bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& 
         why = TooLarge(width, height);
         return false;
     }
-    if (!whole) {
+    // Each 8 x 8 block of a JPEG takes at least two bits (a DC code and an end-of-block code);
+    // a file with less than one bit a block holds a header promising a picture it does not.
+    const bool plausible =
+        format != Format::Jpeg || bytes.size() * 512 >= static_cast<unsigned long long>(width) *
+                                                            static_cast<unsigned long long>(height);
+    if (!whole || !plausible) {
         why = CutShort(format);
         return false;
     }

@@ -259,6 +259,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"jpeg_cut_in_its_header",
                     [] { return testing::Slurp(kData + "wide.jpg").substr(0, 200); },
                     "файл JPEG обрывается раньше конца рисунка"},
+        // A whole, well-ended JPEG whose frame header says 8000 x 8000.
+        RefusedCase{"jpeg_header_promising_more",
+                    [] {
+                        std::string jpeg = testing::Slurp(kData + "wide.jpg");
+                        const std::size_t frame = jpeg.find("\xFF\xC0");
+                        jpeg.replace(frame + 5, 4, "\x1F\x40\x1F\x40");
+                        return jpeg;
+                    },
+                    "файл JPEG обрывается раньше конца рисунка"},
         RefusedCase{"png_cut_short",
                     [] {
                         const std::string png = testing::Slurp(kData + "transparent.png");
