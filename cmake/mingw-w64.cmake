@@ -16,3 +16,5 @@ find_program(GEOTEST_WINE NAMES ${GEOTEST_WINE_NAMES} PATHS /usr/lib/wine NO_CMA
 if(GEOTEST_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${GEOTEST_WINE}")
 endif()
+# No GoogleTest package for Windows here: Debian's sources, built with the project.
+set(GEOTEST_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources to build with the project")

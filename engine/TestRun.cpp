@@ -25,7 +25,7 @@ const std::string kErrorsPrefix = Utf8ToCp1251("Количество ошибо�
 const std::string kPointsPrefix = Utf8ToCp1251("Количество набранных баллов: ");
 const std::string kGradePrefix = Utf8ToCp1251("Это соответствует оценке: ");
 const std::string kQuestionPrefix = Utf8ToCp1251("Вопрос: ");
-const std::string kQuestionTotal = Utf8ToCp1251(" из 15");
+const std::string kQuestionTotal = Utf8ToCp1251(" из " + std::to_string(QuestionCount));
 
 std::string Join(const std::string& prefix, int number) {
     return prefix + std::to_string(number);

@@ -112,18 +112,9 @@ std::string Cp1251ToUtf8(std::string_view text) {
 std::string Utf8ToCp1251(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        char32_t cp = 0;
-        const std::size_t len = DecodeUtf8(text, pos, cp);
-        if (len == 0) {
-            out += '?';
-            ++pos;
-        } else {
-            out += Cp1251FromUnicode(cp);
-            pos += len;
-        }
-    }
+    ForEachUtf8(text, [&](char32_t cp, std::size_t) {
+        out += cp >= BadUtf8Byte ? '?' : Cp1251FromUnicode(cp);
+    });
     return out;
 }
 

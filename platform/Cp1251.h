@@ -31,6 +31,25 @@ std::string EncodeUtf8(char32_t cp);
 // not well-formed (overlong, a surrogate, past U+10FFFF, cut short).
 std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp);
 
+// Calls each(cp, length) for every character of UTF-8 text in order. A byte that starts no
+// well-formed sequence goes alone, as cp = BadUtf8Byte + the byte: beyond Unicode, so it never
+// equals a real character.
+inline constexpr char32_t BadUtf8Byte = 0x110000;
+template <class Each>
+void ForEachUtf8(std::string_view text, Each each) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t cp = 0;
+        std::size_t len = DecodeUtf8(text, pos, cp);
+        if (len == 0) {
+            cp = BadUtf8Byte + static_cast<unsigned char>(text[pos]);
+            len = 1;
+        }
+        each(cp, len);
+        pos += len;
+    }
+}
+
 // Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates).
 bool IsValidUtf8(std::string_view text);
 

@@ -27,18 +27,11 @@ char32_t FoldCase(char32_t cp) {
     return cp;
 }
 
-// Decodes UTF-8 into folded code points; bytes that are not UTF-8 stand for themselves
-// (offset past the Unicode range so they never equal a real character).
+// Decodes UTF-8 into folded code points; bytes that are not UTF-8 stand for themselves.
 std::u32string FoldedName(std::string_view name) {
     std::u32string out;
     out.reserve(name.size());
-    std::size_t pos = 0;
-    while (pos < name.size()) {
-        char32_t cp = 0;
-        const std::size_t len = DecodeUtf8(name, pos, cp);
-        out += len > 0 ? FoldCase(cp) : char32_t{0x110000} + static_cast<unsigned char>(name[pos]);
-        pos += len > 0 ? len : 1;
-    }
+    ForEachUtf8(name, [&](char32_t cp, std::size_t) { out += FoldCase(cp); });
     return out;
 }
 

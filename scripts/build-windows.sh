@@ -15,25 +15,24 @@ source "$root/scripts/windows-lib.sh"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
-# build DIR TOOLCHAIN [cmake arguments...]
+# build DIR PRESET [cmake arguments...]  (presets in CMakePresets.json)
 build() {
-  local dir=$1 toolchain=$2
+  local dir=$1 preset=$2
   shift 2
   mkdir -p "$dir"
-  cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DGEOTEST_WERROR="$werror" "$@" >/dev/null
+  (cd "$root" && cmake --preset "$preset" -B "$dir" -DGEOTEST_WERROR="$werror" "$@" >/dev/null)
   cmake --build "$dir" -j"$(nproc)"
   (cd "$dir" && cpack >/dev/null)
 }
 
 make_prefix "$build64/wine-prefix" win64
-build "$build64" mingw-w64-x86_64.cmake "$@"
+build "$build64" windows-64 "$@"
 if can_run_32bit; then
   make_prefix "$build32/wine-prefix" win32
-  build "$build32" mingw-w64-i686.cmake -DGEOTEST_BUILD_BENCH=OFF "$@"
+  build "$build32" windows-32 "$@"
 else
   # Only the programs: their tests could not run here.
-  build "$build32" mingw-w64-i686.cmake -DGEOTEST_BUILD_TESTS=OFF -DGEOTEST_BUILD_BENCH=OFF "$@"
+  build "$build32" windows-32 -DGEOTEST_BUILD_TESTS=OFF "$@"
 fi
 cp "$build32"/geotest-*-win32.zip "$build64/"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")

@@ -5,5 +5,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_BUILD_DIR:-$root/build}"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEOTEST_WERROR="$werror" "$@" >/dev/null
+preset="${GEOTEST_PRESET:-linux}"  # CMakePresets.json
+(cd "$root" && cmake --preset "$preset" -B "$build" -DGEOTEST_WERROR="$werror" "$@" >/dev/null)
 cmake --build "$build" -j"$(nproc)"

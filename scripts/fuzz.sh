@@ -10,8 +10,7 @@ build="${GEOTEST_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(bitmap key_reader question_text encoding source)
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGEOTEST_BUILD_FUZZ=ON -DGEOTEST_SANITIZE=ON -DGEOTEST_BUILD_TESTS=OFF -DGEOTEST_BUILD_BENCH=OFF >/dev/null
+(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
 cmake --build "$build" -j"$(nproc)" --target fuzz_make_seeds $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
 
 mkdir -p "$build/artifacts"

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_ASAN_BUILD_DIR:-$root/build-asan}"
 "$root/scripts/install-deps.sh"
-GEOTEST_BUILD_DIR="$build" "$root/scripts/build.sh" -DGEOTEST_SANITIZE=ON -DGEOTEST_BUILD_BENCH=OFF >/dev/null
+GEOTEST_PRESET=linux-asan GEOTEST_BUILD_DIR="$build" "$root/scripts/build.sh" >/dev/null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

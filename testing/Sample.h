@@ -3,7 +3,10 @@
 // GEOTEST_SOURCE_DIR is defined for every test target.
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
+#include "engine/Engine.h"
 #include "testing/TempDir.h"
 
 namespace geotest::testing {
@@ -11,7 +14,8 @@ namespace geotest::testing {
 inline const std::filesystem::path kSample = GEOTEST_SOURCE_DIR "/sample";
 
 inline void CopySample(const TempDir& dir) {
-    for (const char* folder : {"Question", "Pic", "Answer"}) {
+    for (const std::string_view name : DataSetFolderNames) {
+        const std::string folder(name);
         std::filesystem::copy(kSample / folder, dir.Path() / folder,
                               std::filesystem::copy_options::recursive);
     }

@@ -2,6 +2,10 @@
 // The Qt backend's native objects behind the forms layer, and what its files share. Included
 // only by forms/qt and by the Qt backend's own tests.
 
+#ifndef GEOTEST_FORMS_BACKEND
+#error "This is the Qt backend's own header: outside the backend, include the forms/ headers"
+#endif
+
 #include <QApplication>
 #include <QFont>
 #include <QImage>

@@ -2,6 +2,10 @@
 // The Win32 backend's native objects behind the forms layer, and what its files share. Included
 // only by forms/win32 and by the Win32 test driver.
 
+#ifndef GEOTEST_FORMS_BACKEND
+#error "This is the Win32 backend's own header: outside the backend, include the forms/ headers"
+#endif
+
 #include <windows.h>
 
 #include <string>
