@@ -23,6 +23,10 @@ class TApplication {
     // to the display that cannot be reached, or leaves it empty when none is named.
     static bool HasDesktop(std::string* display);
 
+    // From now on the forms are drawn off screen only: nothing is shown and no display is
+    // needed, but Snapshot draws them as on screen (backend). Call before the application.
+    static void UseOffscreen();
+
     TApplication(int& argc, char** argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;

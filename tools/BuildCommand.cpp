@@ -19,6 +19,7 @@
 #include "platform/FolderSwap.h"
 #include "platform/HostFile.h"
 #include "platform/PictureFiles.h"
+#include "tools/Arguments.h"
 #include "tools/Cli.h"
 #include "tools/SourceFile.h"
 #include "tools/WholeFile.h"
@@ -82,38 +83,19 @@ struct BuildArgs {
 
 // The arguments, or nothing with status set to the exit status (usage printed).
 std::optional<BuildArgs> ParseBuildArgs(const Args& args, int& status) {
+    const auto line = ParseArguments(args, "build", {{"--force", "--finish"}, {}, 2}, status);
+    if (!line) return std::nullopt;
     BuildArgs out;
-    std::vector<std::string> paths;
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage();
-            status = 0;
-            return std::nullopt;
-        }
-        if (arg == "--force") {
-            out.Force = true;
-        } else if (arg == "--finish") {
-            out.FinishOnly = true;
-        } else if (arg.starts_with("-") || paths.size() == 2) {
-            std::cerr << "geotest-cli build: unexpected \"" << arg << "\"\n\n" << Usage();
-            status = 2;
-            return std::nullopt;
-        } else {
-            paths.push_back(arg);
-        }
-    }
-    if (out.FinishOnly && paths.size() == 1) {
-        out.Target = paths[0];
-        return out;
-    }
-    if (out.FinishOnly || paths.size() != 2) {
-        std::cerr << "geotest-cli build: give the source file and the data set's folder\n\n"
-                  << Usage();
-        status = 2;
+    out.Force = line->Has("--force");
+    out.FinishOnly = line->Has("--finish");
+    if (line->Plain.size() != (out.FinishOnly ? 1u : 2u)) {
+        status =
+            UsageError("build", out.FinishOnly ? "give the data set's folder to finish"
+                                               : "give the source file and the data set's folder");
         return std::nullopt;
     }
-    out.Source = paths[0];
-    out.Target = paths[1];
+    out.Target = line->Plain.back();
+    if (!out.FinishOnly) out.Source = line->Plain.front();
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Cp1251.h"
 #include "platform/HostFile.h"
 #include "platform/QuestionText.h"
+#include "tools/Arguments.h"
 #include "tools/Cli.h"
 #include "tools/WholeFile.h"
 
@@ -212,22 +213,12 @@ void FixEncoding(Report& report, const std::string& formed) {
 }  // namespace
 
 int CheckCommand(const Args& args) {
-    bool fix = false;
-    std::optional<std::string> dir;
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage();
-            return 0;
-        }
-        if (arg == "--fix-encoding") {
-            fix = true;
-        } else if (arg.starts_with("-") || dir) {
-            std::cerr << "geotest-cli check: unexpected \"" << arg << "\"\n\n" << Usage();
-            return 2;
-        } else {
-            dir = arg;
-        }
-    }
+    int status = 0;
+    const auto line = ParseArguments(args, "check", {{"--fix-encoding"}, {}, 1}, status);
+    if (!line) return status;
+    const bool fix = line->Has("--fix-encoding");
+    const std::optional<std::string> dir =
+        line->Plain.empty() ? std::nullopt : std::optional<std::string>(line->Plain[0]);
     std::string why;
     if (dir && !EnterFolder(*dir, why)) {
         std::cerr << "geotest-cli check: cannot enter the folder \"" << *dir << "\": " << why

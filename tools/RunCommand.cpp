@@ -8,6 +8,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Failure.h"
 #include "platform/HostFile.h"
+#include "tools/Arguments.h"
 #include "tools/Cli.h"
 #include "tools/Console.h"
 
@@ -19,8 +20,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int UsageError(const std::string& message) {
-    std::cerr << "geotest-cli run: " << message << "\n\n" << Usage();
-    return kExitUsage;
+    return cli::UsageError("run", message);
 }
 
 // Parses one answer line (UTF-8) into ticks; on a bad character returns nothing and says why.
@@ -51,32 +51,17 @@ std::optional<TOptionTicks> ParseAnswerLine(std::string line, std::string& why) 
 }  // namespace
 
 int RunCommand(const Args& args) {
-    std::string names[3];
-    std::optional<std::string> dir;
-    const char* const options[3] = {"--surname", "--first-name", "--patronymic"};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage();
-            return 0;
-        }
-        bool matched = false;
-        for (int o = 0; o < 3 && !matched; ++o) {
-            const std::string option = options[o];
-            if (arg == option) {
-                if (i + 1 >= args.size()) return UsageError(option + " needs a value");
-                names[o] = args[++i];
-                matched = true;
-            } else if (arg.rfind(option + "=", 0) == 0) {
-                names[o] = arg.substr(option.size() + 1);
-                matched = true;
-            }
-        }
-        if (matched) continue;
-        if (arg.size() > 1 && arg[0] == '-') return UsageError("unknown option \"" + arg + "\"");
-        if (dir) return UsageError("only one data set folder can be given");
-        dir = arg;
-    }
+    int status = 0;
+    const auto line =
+        ParseArguments(args, "run", {{}, {"--surname", "--first-name", "--patronymic"}, 1}, status);
+    if (!line) return status;
+    const auto value = [&](const char* option) {
+        const auto it = line->Values.find(option);
+        return it == line->Values.end() ? std::string() : it->second;
+    };
+    const std::string names[3] = {value("--surname"), value("--first-name"), value("--patronymic")};
+    const std::optional<std::string> dir =
+        line->Plain.empty() ? std::nullopt : std::optional<std::string>(line->Plain[0]);
     std::string why;
     if (dir && !EnterFolder(*dir, why))
         return UsageError("cannot enter the folder \"" + *dir + "\": " + why);

@@ -67,6 +67,10 @@ bool TApplication::HasDesktop(std::string* display) {
     return reached;
 }
 
+void TApplication::UseOffscreen() {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
 TApplication::TApplication(int& argc, char** argv)
     : native_(std::make_unique<NativeApplication>()) {
     native_->qt = std::make_unique<QApplication>(argc, argv);

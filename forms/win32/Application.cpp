@@ -104,6 +104,10 @@ bool TApplication::HasDesktop(std::string*) {
     return true;  // a Windows program always starts on a desktop
 }
 
+void TApplication::UseOffscreen() {
+    // Nothing to choose: a form's snapshot is drawn into a bitmap whether it is shown or not.
+}
+
 TApplication::TApplication(int&, char**) : native_(std::make_unique<NativeApplication>()) {
     native_->instance = ::GetModuleHandleW(nullptr);
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the accessibility properties are COM

@@ -19,6 +19,7 @@
 #include "platform/PictureFiles.h"
 #include "screens/Common.h"
 #include "screens/Unit2.h"
+#include "tools/Arguments.h"
 #include "tools/Cli.h"
 #include "tools/WholeFile.h"
 
@@ -68,9 +69,7 @@ std::string Numbered(int n) {
 // Draws each question's screen into OUT and the overview sheet; fails (Failure) when it cannot
 // draw. Returns the command's exit status.
 int DrawPreview(const fs::path& out) {
-#ifndef _WIN32
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // no display needed, nothing shown
-#endif
+    TApplication::UseOffscreen();  // no display needed, nothing shown
     int argc = 1;
     char name[] = "geotest-cli";
     char* argv[] = {name, nullptr};
@@ -134,22 +133,11 @@ int DrawPreview(const fs::path& out) {
 }  // namespace
 
 int PreviewCommand(const Args& args) {
-    std::vector<std::string> paths;
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::cout << Usage();
-            return 0;
-        }
-        if (arg.starts_with("-") || paths.size() == 2) {
-            std::cerr << "geotest-cli preview: unexpected \"" << arg << "\"\n\n" << Usage();
-            return 2;
-        }
-        paths.push_back(arg);
-    }
-    if (paths.empty()) {
-        std::cerr << "geotest-cli preview: give the folder to write the pictures to\n\n" << Usage();
-        return 2;
-    }
+    int status = 0;
+    const auto line = ParseArguments(args, "preview", {{}, {}, 2}, status);
+    if (!line) return status;
+    const std::vector<std::string>& paths = line->Plain;
+    if (paths.empty()) return UsageError("preview", "give the folder to write the pictures to");
     std::error_code ec;
     const fs::path out = fs::absolute(FsPath(paths.back()), ec);
     fs::create_directories(out, ec);
