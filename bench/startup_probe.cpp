@@ -14,15 +14,11 @@
 #include <iostream>
 #include <string>
 
-namespace {
+#include "testing/XcbAtom.h"
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
+using geotest::testing::Atom;
+
+namespace {
 
 std::string Title(xcb_connection_t* c, xcb_window_t window, xcb_atom_t netWmName, xcb_atom_t utf8) {
     const auto cookie = xcb_get_property(c, 0, window, netWmName, utf8, 0, 1024);

@@ -4,6 +4,10 @@
 //
 // Every exception that leaves an event handler (a click, a form's creation handler) is caught
 // where this layer called the handler and shown by the error report; the program goes on.
+// Backend hooks (each of forms/qt and forms/win32 defines them): TApplication: its constructor
+// and destructor, HasDesktop, UseOffscreen, HasTaskBarEntry, SetIcon, Run, EndLoop.
+// Shared by both, in forms/Application.cpp: Adopt, FormClosed, RunHandler, ShowException,
+// Terminate.
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,8 @@
 #pragma once
 // A push button that is never a default or cancel button: Enter and Space press it only while
 // it has the keyboard focus.
+// Backend hooks (each of forms/qt and forms/win32 defines them): TButton: its constructor.
+// Shared by both, in forms/Button.cpp: Click.
 
 #include <functional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 // A tick box with its caption to the right of the box; ticked or not, no third state.
+// Backend hooks (each of forms/qt and forms/win32 defines them): TCheckBox: its constructor,
+// Checked, SetChecked.
 
 #include <string>
 

@@ -1,6 +1,8 @@
 #pragma once
 // What every control has: its owner form, its place on the form's client area in design
 // pixels, and what a screen reader says of it. The form owns its controls.
+// Backend hooks (each of forms/qt and forms/win32 defines them): TControl: its constructor and
+// destructor, SetNative, SetAccessibleName, SetAccessibleDescription.
 
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 // A one-line edit box, empty at first.
+// Backend hooks (each of forms/qt and forms/win32 defines them): TEdit: its constructor, Text,
+// SetText.
 
 #include <string>
 

@@ -2,6 +2,10 @@
 // A top-level window. Controls are placed in client coordinates inside a client area of the
 // design size (the outer size less the frame and title bar it was designed with); a window
 // smaller than its controls scrolls, a larger one leaves them where they are.
+// Backend hooks (each of forms/qt and forms/win32 defines them): TForm: its constructor and
+// destructor, Show, Hide, Visible, SetCaption, SetBounds, SetBorderIcons, SetColor, SetFont,
+// ApplyTabOrder, Snapshot.
+// Shared by both, in forms/Form.cpp: Adopt, SetTabOrder.
 
 #include <initializer_list>
 #include <memory>

@@ -1,6 +1,9 @@
 #pragma once
 // A picture area: the bitmap is drawn at its own size from the top-left corner, clipped to the
 // area, neither stretched nor centred.
+// Backend hooks (each of forms/qt and forms/win32 defines them): TImage: its constructor,
+// PictureChanged.
+// Shared by both, in forms/Image.cpp: LoadFromFile, SetPicture.
 
 #include <string>
 

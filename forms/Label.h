@@ -1,5 +1,8 @@
 #pragma once
 // A caption on a form that sizes itself to its text, from its top-left corner.
+// Backend hooks (each of forms/qt and forms/win32 defines them): TLabel: its constructor,
+// SetCaption, SetFont.
+// Shared by both, in forms/Label.cpp: FittedFont.
 
 #include <functional>
 #include <string>

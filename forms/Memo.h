@@ -1,5 +1,8 @@
 #pragma once
 // An editable multi-line box that wraps at its width and has no scroll bars, and its lines.
+// Backend hooks (each of forms/qt and forms/win32 defines them): TMemo: its constructor, Text,
+// SetText, SetFont.
+// Shared by both, in forms/Memo.cpp: TMemoLines.
 
 #include <string>
 #include <vector>

@@ -136,49 +136,6 @@ else
 fi
 
 # ---- Without the Pic folder an error box comes before the start screen -----------------------
-mkdir -p "$work/nopic"
-cp -r "$sample/Question" "$sample/Answer" "$work/nopic/"
-start_exe "$work/nopic"
-box=""
-for _ in $(seq 400); do
-  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    [ -z "$(xdotool getwindowname "$id")" ] && box=$id
-  done
-  [ -n "$box" ] && break
-  sleep 0.05
-done
-if [ -n "$box" ]; then
-  if xdotool search --onlyvisible --name "^$title_start\$" >/dev/null 2>&1; then
-    fail "the start screen was shown before the error box"
-  else
-    pass "the error box comes before the start screen"
-  fi
-  names=$(xprop -id "$box" WM_NAME _NET_WM_NAME)
-  if echo "$names" | grep -q '"[^"]'; then
-    fail "the error box has a caption: $names"
-  else
-    pass "the error box's caption is empty"
-  fi
-  sleep 0.5
-  import -window "$box" "$shots/windows-error-box.png"
-  # Enter on the box's OK, asked again while the box has not yet taken the keyboard.
-  for _ in $(seq 5); do
-    xdotool windowactivate --sync "$box" 2>/dev/null
-    xdotool key Return
-    sleep 1
-    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$box" || break
-  done
-  if form1=$(window_of_size "$title_start" 360x250); then
-    pass "the start screen follows the error box"
-    click "$form1" 317 228
-    expect_exit_zero "Выход on the start screen exits with 0"
-  else
-    fail "no start screen after the error box"
-    kill "$pid" 2>/dev/null
-  fi
-else
-  fail "no error box without the Pic folder"
-  kill "$pid" 2>/dev/null
-fi
+error_box_before_start_screen "$sample" "$shots/windows-error-box.png" "$wine"
 
 finish

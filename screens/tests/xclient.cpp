@@ -8,17 +8,9 @@
 #include <iostream>
 #include <string>
 
-namespace {
+#include "testing/XcbAtom.h"
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-}  // namespace
+using geotest::testing::Atom;
 
 int main(int argc, char** argv) {
     if (argc != 3 || std::string(argv[1]) != "close") {

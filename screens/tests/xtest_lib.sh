@@ -162,3 +162,56 @@ answer_all() {
     click "$window" 781 284
   done
 }
+
+# The program started in a data set without its Pic folder (made from the one in $1), with the
+# further arguments before it (a Wine loader): the error box, without a caption, comes before the
+# start screen, Enter dismisses it, the start screen follows and Выход ends with 0. A screenshot
+# of the box goes to $2.
+error_box_before_start_screen() {
+  local sample=$1 shot=$2
+  shift 2
+  mkdir -p "$work/nopic"
+  cp -r "$sample/Question" "$sample/Answer" "$work/nopic/"
+  start "$work/nopic" "$@"
+  local box="" names form1
+  for _ in $(seq 400); do
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      [ -z "$(xdotool getwindowname "$id")" ] && box=$id
+    done
+    [ -n "$box" ] && break
+    sleep 0.05
+  done
+  if [ -z "$box" ]; then
+    fail "no error box without the Pic folder"
+    kill "$pid" 2>/dev/null
+    return
+  fi
+  if xdotool search --onlyvisible --name "^$title_start\$" >/dev/null 2>&1; then
+    fail "the start screen was shown before the error box"
+  else
+    pass "the error box comes before the start screen"
+  fi
+  names=$(xprop -id "$box" WM_NAME _NET_WM_NAME)
+  if echo "$names" | grep -q '"[^"]'; then
+    fail "the error box has a caption: $names"
+  else
+    pass "the error box's caption is empty"
+  fi
+  sleep 0.5
+  import -window "$box" "$shot"
+  # Enter on the box's OK, asked again while the box has not yet taken the keyboard.
+  for _ in $(seq 5); do
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    xdotool key Return
+    sleep 1
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$box" || break
+  done
+  if form1=$(window_of_size "$title_start" 360x250); then
+    pass "the start screen follows the error box"
+    click "$form1" 317 228
+    expect_exit_zero "Выход on the start screen exits with 0"
+  else
+    fail "no start screen after the error box"
+    kill "$pid" 2>/dev/null
+  fi
+}
