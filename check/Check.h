@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataSetLayout.h"
+
 namespace geotest::check {
 
-// About how many lines of text the question box shows at its design size.
-inline constexpr int QuestionBoxVisibleLines = 14;
 
 enum class Severity {
     Ok,       // the file is there and reads as it should

@@ -13,32 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/DataSetLayout.h"
+
 namespace geotest {
 
 class TextFile;
 
-inline constexpr int QuestionCount = 15;
-inline constexpr int OptionCount = 10;
-inline constexpr int KeyLineCount = 10;
-
-// ---- Data set (DataSet.cpp) -------------------------------------------------------------------
-
-// The data set's folders as the program names them; found on disk in any letter case.
-inline constexpr std::array<std::string_view, 3> DataSetFolderNames = {"Question", "Pic", "Answer"};
-// Whether a host folder name (UTF-8) is one of them in some letter case.
-bool IsDataSetFolder(std::string_view name);
-// A formed path as a teacher reads it and as the tools write it: "/" for "\".
-std::string ShownDataSetPath(std::string_view formed);
-
-// Paths relative to the working directory, "\" between folder and file; n is 1..QuestionCount.
-std::string QuestionTextPath(int n);  // "Question\Question n.txt"
-std::string PicturePath(int n);       // "Pic\Pic n.bmp"; "Pic\Pic 1.Bmp" for question 1
-std::string AnswerKeyPath(int n);     // "Answer\Answer n.txt"
-
-// The question screen's picture area: a picture is drawn from its top-left corner and clipped
-// to this size.
-inline constexpr int PictureAreaWidth = 320;
-inline constexpr int PictureAreaHeight = 240;
+// ---- Answer keys (DataSet.cpp); the data set's layout is platform/DataSetLayout.h --------------
 
 // The first KeyLineCount lines of a key file, each whole and unchanged; entry i (1-based in the
 // data set's terms) is element i - 1. Lines past the end of the file are empty.

@@ -77,6 +77,10 @@ ResolvedPath ResolveFormedPath(std::string_view formedPath);
 // teacher reads it); any other path unchanged.
 std::string RelativeToCurrentFolder(const std::string& hostPath);
 
+// A host name (UTF-8) with its letter case folded, as names are matched where the host does not
+// (ASCII and Cyrillic letters); bytes that are not UTF-8 stand for themselves.
+std::u32string FoldedName(std::string_view name);
+
 // Host paths (UTF-8) as std::filesystem paths and back, whatever the host's narrow encoding.
 std::filesystem::path FsPath(const std::string& hostPath);
 std::string HostPathOf(const std::filesystem::path& path);

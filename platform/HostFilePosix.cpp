@@ -19,22 +19,6 @@
 namespace geotest {
 namespace {
 
-// Letter case folding for name matching: ASCII, and the Cyrillic capitals U+0400..U+042F.
-char32_t FoldCase(char32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') return cp + ('a' - 'A');
-    if (cp >= 0x0410 && cp <= 0x042F) return cp + 0x20;
-    if (cp >= 0x0400 && cp <= 0x040F) return cp + 0x50;
-    return cp;
-}
-
-// Decodes UTF-8 into folded code points; bytes that are not UTF-8 stand for themselves.
-std::u32string FoldedName(std::string_view name) {
-    std::u32string out;
-    out.reserve(name.size());
-    ForEachUtf8(name, [&](char32_t cp, std::size_t) { out += FoldCase(cp); });
-    return out;
-}
-
 std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

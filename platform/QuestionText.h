@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace geotest {
+#include "platform/DataSetLayout.h"  // MemoCapacity
 
-// What the question box holds at most, in bytes.
-inline constexpr std::uint64_t MemoCapacity = 4u << 20;
+namespace geotest {
 
 using TextLines = std::vector<std::string>;
 

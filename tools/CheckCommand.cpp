@@ -90,7 +90,7 @@ std::string Wording(const Finding& f, const std::string& folder) {
         case Kind::TextTallerThanBox:
             return "текст занимает около " + std::to_string(f.Count) +
                    " строк, а в поле вопроса видно около " +
-                   std::to_string(check::QuestionBoxVisibleLines) +
+                   std::to_string(QuestionBoxVisibleLines) +
                    ": остальное ученик увидит, только двигая курсор";
         case Kind::PictureEmpty:
             return "файл пуст: область картинки останется пустой";

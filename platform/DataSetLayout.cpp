@@ -1,0 +1,41 @@
+#include "platform/DataSetLayout.h"
+
+#include <algorithm>
+
+#include "platform/HostFile.h"
+
+namespace geotest {
+
+bool IsDataSetFolder(std::string_view name) {
+    for (const std::string_view folder : DataSetFolderNames) {
+        const bool same =
+            std::equal(name.begin(), name.end(), folder.begin(), folder.end(), [](char a, char b) {
+                const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+                return lower(a) == lower(b);
+            });
+        if (same) return true;
+    }
+    return false;
+}
+
+std::string ShownDataSetPath(std::string_view formed) {
+    std::string shown(formed);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+}
+
+std::string QuestionTextPath(int n) {
+    return std::string(DataSetFolderNames[0]) + "\\Question " + std::to_string(n) + ".txt";
+}
+
+std::string PicturePath(int n) {
+    // Question 1's picture has always been asked for as ".Bmp"; case-blind matching finds it.
+    return std::string(DataSetFolderNames[1]) + "\\Pic " + std::to_string(n) +
+           (n == 1 ? ".Bmp" : ".bmp");
+}
+
+std::string AnswerKeyPath(int n) {
+    return std::string(DataSetFolderNames[2]) + "\\Answer " + std::to_string(n) + ".txt";
+}
+
+}  // namespace geotest
