@@ -9,8 +9,11 @@
 #include "platform/Cp1251.h"
 #include "platform/ErrorReport.h"
 #include "platform/Failure.h"
+#include "platform/FileErrors.h"
 #include "platform/FolderSwap.h"
 #include "platform/HostFile.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
 #include "platform/QuestionText.h"
 #include "platform/TextFile.h"
 

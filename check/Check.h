@@ -12,7 +12,6 @@
 
 namespace geotest::check {
 
-
 enum class Severity {
     Ok,       // the file is there and reads as it should
     Warning,  // odd, or worth knowing, but the test runs as meant

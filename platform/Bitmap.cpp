@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "platform/Failure.h"
+#include "platform/FileErrors.h"
 #include "platform/HostFile.h"
+#include "platform/HostText.h"
 
 namespace geotest {
 namespace {

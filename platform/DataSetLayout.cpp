@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/HostFile.h"
+#include "platform/HostText.h"
 
 namespace geotest {
 
 bool IsDataSetFolder(std::string_view name) {
-    for (const std::string_view folder : DataSetFolderNames) {
-        const bool same =
-            std::equal(name.begin(), name.end(), folder.begin(), folder.end(), [](char a, char b) {
-                const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-                return lower(a) == lower(b);
-            });
-        if (same) return true;
-    }
-    return false;
+    const std::u32string folded = FoldedName(name);
+    return std::any_of(DataSetFolderNames.begin(), DataSetFolderNames.end(),
+                       [&](std::string_view folder) { return FoldedName(folder) == folded; });
 }
 
 std::string ShownDataSetPath(std::string_view formed) {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/FolderLock.h"
-#include "platform/HostFile.h"
+#include "platform/HostText.h"
 
 namespace geotest {
 namespace {

@@ -1,4 +1,7 @@
 #include "platform/HostFile.h"
+#include "platform/FileErrors.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,8 @@
 // Host files on POSIX: formed paths matched without regard to case, only regular files opened.
+#include "platform/FileErrors.h"
 #include "platform/HostFile.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "platform/FileErrors.h"
 #include "platform/HostFile.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
 
 namespace geotest {
 namespace {

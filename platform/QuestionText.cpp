@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Failure.h"
+#include "platform/FileErrors.h"
 #include "platform/HostFile.h"
 
 namespace geotest {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/HostFile.h"
+#include "platform/HostText.h"
 
 #ifdef _WIN32
 #include <winerror.h>

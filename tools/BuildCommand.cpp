@@ -17,7 +17,7 @@
 #include "platform/Cp1251.h"
 #include "platform/FolderLock.h"
 #include "platform/FolderSwap.h"
-#include "platform/HostFile.h"
+#include "platform/HostText.h"
 #include "platform/PictureFiles.h"
 #include "tools/Arguments.h"
 #include "tools/Cli.h"

@@ -7,7 +7,7 @@
 #include "platform/Cp1251.h"
 #include "platform/ErrorReport.h"
 #include "platform/Failure.h"
-#include "platform/HostFile.h"
+#include "platform/HostText.h"
 #include "platform/QuestionText.h"
 #include "tools/Cli.h"
 

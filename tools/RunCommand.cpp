@@ -7,7 +7,7 @@
 #include "platform/Cp1251.h"
 #include "platform/ErrorReport.h"
 #include "platform/Failure.h"
-#include "platform/HostFile.h"
+#include "platform/HostPaths.h"
 #include "tools/Arguments.h"
 #include "tools/Cli.h"
 #include "tools/Console.h"

@@ -13,7 +13,10 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Failure.h"
+#include "platform/FileErrors.h"
 #include "platform/HostFile.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
 #include "platform/QuestionText.h"
 #include "testing/HostFileProbes.h"
 #include "testing/NamedCase.h"

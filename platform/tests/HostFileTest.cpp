@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/FileErrors.h"
 #include "platform/HostFile.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
 #include "testing/HostFileProbes.h"
 #include "testing/HostTexts.h"
 #include "testing/NamedCase.h"

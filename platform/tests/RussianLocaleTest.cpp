@@ -12,7 +12,7 @@
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/Failure.h"
-#include "platform/HostFile.h"
+#include "platform/HostText.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
 #include "testing/TempDir.h"

@@ -1,0 +1,29 @@
+#pragma once
+// Where a formed path ("Answer\\Answer 3.txt") leads on this host, by the lookup rules of
+// platform/HostFile.h, and the current folder.
+
+#include <string>
+#include <string_view>
+
+#include "platform/FileErrors.h"
+
+namespace geotest {
+
+// Where a formed path leads. HostPath is absolute, in UTF-8; components that exist are
+// spelled as on disk, the rest as the path formed them. HostError is 0 when the path leads to
+// something; otherwise it and ErrorKind tell why the lookup stopped.
+struct ResolvedPath {
+    std::string HostPath;
+    FileErrorKind ErrorKind = FileErrorKind::Other;
+    int HostError = 0;
+};
+ResolvedPath ResolveFormedPath(std::string_view formedPath);
+
+// A host path below the current folder as relative to it, with "/" between components (as a
+// teacher reads it); any other path unchanged.
+std::string RelativeToCurrentFolder(const std::string& hostPath);
+
+// Makes a folder (UTF-8 host path) the current one; on failure says why, in UTF-8.
+bool EnterFolder(const std::string& hostPath, std::string& why);
+
+}  // namespace geotest
