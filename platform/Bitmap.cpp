@@ -83,7 +83,9 @@ struct Header {
     std::uint64_t stride = 0;
 };
 
-Header ReadHeader(ByteSource& source) {
+// The file header and the information header's fields, in either header family; info receives
+// the information header's bytes.
+Header ReadFields(ByteSource& source, unsigned char (&info)[124], int& planes) {
     Header h;
     h.fileSize = source.Size();
     unsigned char fileHeader[14];
@@ -91,7 +93,6 @@ Header ReadHeader(ByteSource& source) {
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M') NotValid();
     h.offBits = U32(fileHeader + 10);
 
-    unsigned char info[124] = {};
     ReadExactly(source, info, 4, 14);
     h.headerSize = U32(info);
     switch (h.headerSize) {
@@ -108,10 +109,7 @@ Header ReadHeader(ByteSource& source) {
             NotValid();
     }
     ReadExactly(source, info + 4, h.headerSize - 4, 18);
-
-    const bool os2v1 = h.headerSize == 12;
-    int planes = 0;
-    if (os2v1) {
+    if (h.headerSize == 12) {  // OS/2 1.x: 16-bit fields
         h.width = U16(info + 4);
         h.height = static_cast<std::int16_t>(U16(info + 6));
         planes = U16(info + 8);
@@ -124,6 +122,12 @@ Header ReadHeader(ByteSource& source) {
         if (h.headerSize >= 20) h.compression = U32(info + 16);
         if (h.headerSize >= 36) h.colorsUsed = U32(info + 32);
     }
+    return h;
+}
+
+// Refuses what no bitmap can be made of, and a picture too large to hold; makes the height
+// positive.
+void Validate(Header& h, int planes) {
     if (planes != 1) NotValid();
     switch (h.bpp) {
         case 1:
@@ -137,7 +141,6 @@ Header ReadHeader(ByteSource& source) {
         default:
             NotValid();
     }
-
     // OS/2 2.x gives compressions 3 and 4 other meanings (Huffman, RLE24): neither is drawn.
     const bool os2v2 = h.headerSize == 16 || h.headerSize == 64;
     switch (h.compression) {
@@ -156,7 +159,6 @@ Header ReadHeader(ByteSource& source) {
         default:
             NotValid();  // JPEG, PNG and unknown ones
     }
-
     if (h.height < 0) {
         if (h.compression == kRle8 || h.compression == kRle4) NotValid();
         h.topDown = true;
@@ -168,9 +170,11 @@ Header ReadHeader(ByteSource& source) {
         throw Failure("System Error.  Code: " + std::to_string(HostOutOfMemoryError()) + ".\n" +
                       HostErrorText(HostOutOfMemoryError()));
     }
+}
 
-    std::uint64_t next = 14 + h.headerSize;
-    // Channel masks: in the header from 52 bytes on, else right after a 40-byte header.
+// The channel masks: in the header from 52 bytes on, else right after a 40-byte header (next
+// moves past them).
+void ReadChannels(ByteSource& source, Header& h, const unsigned char* info, std::uint64_t& next) {
     std::array<std::uint32_t, 3> masks = {0x7C00, 0x03E0, 0x001F};
     if (h.bpp == 32) masks = {0xFF0000, 0x00FF00, 0x0000FF};
     if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
@@ -185,24 +189,38 @@ Header ReadHeader(ByteSource& source) {
         }
     }
     for (int c = 0; c < 3; ++c) h.channels[c] = Channel(masks[c]);
+}
 
-    if (h.bpp <= 8) {
-        const std::uint64_t entrySize = os2v1 ? 3 : 4;
-        std::uint64_t count = std::uint64_t{1} << h.bpp;
-        if (h.colorsUsed != 0) count = std::min<std::uint64_t>(count, h.colorsUsed);
-        // OS/2 1.x has no colour count: a shorter table shows in the pixel data's offset.
-        if (os2v1 && h.offBits > next && (h.offBits - next) / entrySize < count) {
-            count = (h.offBits - next) / entrySize;
-        }
-        std::vector<unsigned char> table(count * entrySize);
-        ReadExactly(source, table.data(), table.size(), next);
-        h.palette.resize(count);
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const unsigned char* e = table.data() + i * entrySize;
-            h.palette[i] = kOpaque | std::uint32_t{e[2]} << 16 | std::uint32_t{e[1]} << 8 | e[0];
-        }
-        next += table.size();
+// The colour table of a picture of 8 bits or fewer (next moves past it).
+void ReadPalette(ByteSource& source, Header& h, std::uint64_t& next) {
+    if (h.bpp > 8) return;
+    const bool os2v1 = h.headerSize == 12;
+    const std::uint64_t entrySize = os2v1 ? 3 : 4;
+    std::uint64_t count = std::uint64_t{1} << h.bpp;
+    if (h.colorsUsed != 0) count = std::min<std::uint64_t>(count, h.colorsUsed);
+    // OS/2 1.x has no colour count: a shorter table shows in the pixel data's offset.
+    if (os2v1 && h.offBits > next && (h.offBits - next) / entrySize < count) {
+        count = (h.offBits - next) / entrySize;
     }
+    std::vector<unsigned char> table(count * entrySize);
+    ReadExactly(source, table.data(), table.size(), next);
+    h.palette.resize(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const unsigned char* e = table.data() + i * entrySize;
+        h.palette[i] = kOpaque | std::uint32_t{e[2]} << 16 | std::uint32_t{e[1]} << 8 | e[0];
+    }
+    next += table.size();
+}
+
+// Read the headers → validate → read masks and palette → plan where the pixels lie.
+Header ReadHeader(ByteSource& source) {
+    unsigned char info[124] = {};
+    int planes = 0;
+    Header h = ReadFields(source, info, planes);
+    Validate(h, planes);
+    std::uint64_t next = 14 + h.headerSize;
+    ReadChannels(source, h, info, next);
+    ReadPalette(source, h, next);
     h.pixelOffset = h.offBits >= next ? h.offBits : next;
     h.stride = ((static_cast<std::uint64_t>(h.width) * h.bpp + 31) / 32) * 4;
     return h;
