@@ -1,14 +1,12 @@
 #include "forms/Form.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Control.h"
 #include "forms/win32/Native.h"
-#include "platform/Failure.h"
 
 namespace geotest::forms {
 namespace {
@@ -244,91 +242,6 @@ void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
     const SIZE outer = OuterSize(*native_);
     ::SetWindowPos(native_->hwnd, nullptr, Scale(left, native_->dpi), Scale(top, native_->dpi),
                    outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-TBitmap TForm::Snapshot() const {
-    // The window paints itself and its controls into a bitmap (WM_PRINT), shown or not, at its
-    // own resolution; a resolution other than 96 dpi is brought back to the design size.
-    const NativeForm& native = *native_;
-    const int width = Scale(native.clientWidth, native.dpi);
-    const int height = Scale(native.clientHeight, native.dpi);
-    const BITMAPINFO info = TopDownRgb32(width, height);
-    void* bits = nullptr;
-    const HDC screen = ::GetDC(nullptr);
-    const HDC dc = screen != nullptr ? ::CreateCompatibleDC(screen) : nullptr;
-    const HBITMAP bitmap =
-        dc != nullptr ? ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
-                      : nullptr;
-    const DWORD error = ::GetLastError();
-    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
-    if (bitmap == nullptr || bits == nullptr) {
-        if (dc != nullptr) ::DeleteDC(dc);
-        throw Failure("cannot draw the window: no desktop to draw on (Windows error " +
-                      std::to_string(error) + ")");
-    }
-    // A mark that any drawing replaces: a window that draws nothing (no desktop under Wine
-    // makes no window at all) is a failure, not a black picture.
-    constexpr std::uint32_t kUndrawn = 0x01020304;
-    auto* pixels = static_cast<std::uint32_t*>(bits);
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    std::fill(pixels, pixels + count, kUndrawn);
-    TBitmap out{native.clientWidth, native.clientHeight, {}};
-    const HGDIOBJ old = ::SelectObject(dc, bitmap);
-    // Controls draw only while their window is shown: a hidden one is shown for the moment far
-    // off the screen, without activation.
-    const bool hidden = !::IsWindowVisible(native.hwnd);
-    RECT frame;
-    ::GetWindowRect(native.hwnd, &frame);
-    if (hidden) {
-        ::SetWindowPos(native.hwnd, nullptr, -32000, -32000, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    }
-    ::SendMessageW(native.hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc),
-                   PRF_CLIENT | PRF_ERASEBKGND);
-    // Each control at its place: a hidden window's children are not printed with it. Each draws
-    // at its own origin (controls clip to their client rectangle in device units) on a copy of
-    // what lies under it, which then goes to its place.
-    for (const auto& control : controls_) {
-        const HWND child = control->Native().hwnd;
-        RECT place;
-        ::GetWindowRect(child, &place);
-        ::MapWindowPoints(HWND_DESKTOP, native.hwnd, reinterpret_cast<POINT*>(&place), 2);
-        const int w = place.right - place.left, h = place.bottom - place.top;
-        if (w <= 0 || h <= 0) continue;
-        const HDC childDc = ::CreateCompatibleDC(dc);
-        const HBITMAP childBitmap = ::CreateCompatibleBitmap(dc, w, h);
-        const HGDIOBJ oldChild = ::SelectObject(childDc, childBitmap);
-        ::BitBlt(childDc, 0, 0, w, h, dc, place.left, place.top, SRCCOPY);
-        ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(childDc),
-                       PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
-        ::BitBlt(dc, place.left, place.top, w, h, childDc, 0, 0, SRCCOPY);
-        ::SelectObject(childDc, oldChild);
-        ::DeleteObject(childBitmap);
-        ::DeleteDC(childDc);
-    }
-    if (hidden) {
-        ::SetWindowPos(native.hwnd, nullptr, frame.left, frame.top, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-    }
-    ::GdiFlush();
-    if (std::all_of(pixels, pixels + count, [](std::uint32_t p) { return p == kUndrawn; })) {
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-        throw Failure("cannot draw the window: nothing was drawn (no desktop to draw on)");
-    }
-    out.Pixels.resize(static_cast<std::size_t>(out.Width) * out.Height);
-    for (int y = 0; y < out.Height; ++y) {
-        for (int x = 0; x < out.Width; ++x) {
-            const int sx = Scale(x, native.dpi), sy = Scale(y, native.dpi);
-            out.Pixels[static_cast<std::size_t>(y) * out.Width + x] =
-                0xFF000000u | (pixels[static_cast<std::size_t>(sy) * width + sx] & 0xFFFFFF);
-        }
-    }
-    ::SelectObject(dc, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    return out;
 }
 
 void TForm::SetBorderIcons(std::initializer_list<TBorderIcon> icons) {
