@@ -6,6 +6,7 @@
 namespace geotest::forms {
 
 std::vector<std::string> TMemoLines::Get() const {
+    // Not SplitLines: the box's own text has only "\n", and a last line end shows an empty line.
     const std::string text = memo_.Text();
     std::vector<std::string> lines;
     if (text.empty()) return lines;

@@ -7,6 +7,7 @@
 #include "check/Check.h"
 #include "engine/Engine.h"
 #include "platform/Cp1251.h"
+#include "platform/QuestionText.h"
 
 namespace geotest::cli {
 namespace {
@@ -35,23 +36,6 @@ std::string FirstWord(const std::string& line, std::string& rest) {
     const std::size_t end = trimmed.find_first_of(" \t:.0123456789");
     rest = end == std::string::npos ? std::string() : trimmed.substr(end);
     return LowerWord(std::string_view(trimmed).substr(0, end));
-}
-
-// Source lines, split at LF, CR LF or a lone CR.
-std::vector<std::string> SplitSourceLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            line += bytes[i];
-        }
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
 }
 
 struct Header {
@@ -290,7 +274,7 @@ std::vector<SourceError> ParseSource(std::string_view bytes, std::vector<SourceQ
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     if (auto error = NotUtf8(bytes)) return {*error};
     Parser parser(out);
-    const std::vector<std::string> lines = SplitSourceLines(bytes);
+    const TextLines lines = SplitLines(bytes);  // LF, CR LF or a lone CR, as texts are
     for (std::size_t i = 0; i < lines.size(); ++i) parser.Line(static_cast<int>(i) + 1, lines[i]);
     return parser.Finish();
 }
