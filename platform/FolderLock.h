@@ -20,9 +20,9 @@ class FolderLock {
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock();
 
-    // The lock on an existing folder, or nothing when another holder has it or the folder
-    // cannot be locked.
-    static std::optional<FolderLock> TryHold(const std::filesystem::path& folder);
+    // The lock on an existing folder, or nothing: with busy set when another holder has it,
+    // cleared when the folder cannot be locked at all (missing, not a folder, no access).
+    static std::optional<FolderLock> TryHold(const std::filesystem::path& folder, bool& busy);
 
   private:
     explicit FolderLock(std::intptr_t handle) : handle_(handle) {}

@@ -2,6 +2,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <utility>
 
@@ -20,10 +21,12 @@ FolderLock::~FolderLock() {
     if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
-std::optional<FolderLock> FolderLock::TryHold(const std::filesystem::path& folder) {
+std::optional<FolderLock> FolderLock::TryHold(const std::filesystem::path& folder, bool& busy) {
+    busy = false;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        busy = errno == EWOULDBLOCK;
         ::close(fd);
         return std::nullopt;
     }

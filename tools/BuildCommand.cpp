@@ -100,11 +100,23 @@ std::optional<BuildArgs> ParseBuildArgs(const Args& args, int& status) {
 }
 
 // The output folder held for this build alone, or nothing after waiting a while for another.
-std::optional<FolderLock> HoldTarget(const fs::path& target) {
+// Nothing (said) when another build holds it past the wait, or it cannot be locked at all.
+std::optional<FolderLock> HoldTarget(const std::string& shown, const fs::path& target) {
     const auto until = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
-        if (auto lock = FolderLock::TryHold(target)) return lock;
-        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        bool busy = false;
+        if (auto lock = FolderLock::TryHold(target, busy)) return lock;
+        if (!busy) {
+            std::cout << "ошибка: в папку " << shown << " нельзя записать (это не папка или нет "
+                      << "прав на неё): ничего не записано\n";
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            std::cout << "ошибка: в папку " << shown
+                      << " сейчас собирает тест другая команда build: дождитесь её конца и "
+                         "повторите (ничего не записано)\n";
+            return std::nullopt;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
@@ -215,18 +227,13 @@ int Build(const BuildArgs& args) {
 
     std::error_code ec;
     const bool created = fs::create_directories(target, ec);
-    std::optional<FolderLock> lock = HoldTarget(target);
+    std::optional<FolderLock> lock = HoldTarget(args.Target, target);
     const auto giveUp = [&](int status) {
         lock.reset();                         // on Windows, a file in the folder
         if (created) fs::remove(target, ec);  // only while still empty
         return status;
     };
-    if (!lock) {
-        std::cout << "ошибка: в папку " << args.Target
-                  << " сейчас собирает тест другая команда build: дождитесь её конца и "
-                     "повторите (ничего не записано)\n";
-        return giveUp(1);
-    }
+    if (!lock) return giveUp(1);
     if (!FinishInterrupted(args, target)) return giveUp(1);
     const std::vector<fs::path> existing = DataSetFoldersIn(target);
     if (!existing.empty() && !args.Force) {
@@ -270,12 +277,8 @@ int Finish(const BuildArgs& args) {
         std::cout << "ошибка: папки " << args.Target << " нет\n";
         return 1;
     }
-    const std::optional<FolderLock> lock = HoldTarget(target);
-    if (!lock) {
-        std::cout << "ошибка: в папку " << args.Target
-                  << " сейчас собирает тест другая команда build: дождитесь её конца\n";
-        return 1;
-    }
+    const std::optional<FolderLock> lock = HoldTarget(args.Target, target);
+    if (!lock) return 1;
     if (!FinishInterrupted(args, target)) return 1;
     std::cout << "Проверка " << args.Target << ":\n";
     return CheckCommand({args.Target});

@@ -122,7 +122,8 @@ TEST_F(BuildSafety, RefusesToReplaceAFolderHoldingItsSourceOrAPicture) {
 TEST_F(BuildSafety, ASecondBuildIntoTheSameFolderWaitsThenFails) {
     ASSERT_EQ(Build("Б").status, 0);
     {
-        const auto lock = FolderLock::TryHold(Out());
+        bool busy = false;
+        const auto lock = FolderLock::TryHold(Out(), busy);
         ASSERT_TRUE(lock.has_value());
         const auto start = std::chrono::steady_clock::now();
         const auto result = Build("Г");
@@ -136,6 +137,20 @@ TEST_F(BuildSafety, ASecondBuildIntoTheSameFolderWaitsThenFails) {
     }
     EXPECT_EQ(Build("Г").status, 0);
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
+}
+
+// A file where the folder should be: said at once, not after waiting for a build that is not.
+TEST_F(BuildSafety, AnOutputThatIsNoFolderIsRefusedAtOnce) {
+    dir_.Write("out", "a teacher's file");
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = Build("Б");
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: в папку out нельзя записать (это не папка или нет прав на "
+                              "неё): ничего не записано"),
+              std::string::npos)
+        << result.out;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(Slurp(Out()), "a teacher's file");
 }
 
 // Two builds started together, again and again: each time one whole set, of a build that said
