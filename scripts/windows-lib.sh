@@ -12,9 +12,13 @@ new_prefix() {
   local prefix=$1 arch=$2 wine=$wine64
   [ "$arch" = win32 ] && wine=$wine32
   mkdir -p "$(dirname "$prefix")"
-  # No .NET or HTML engine: nothing here needs them, and their installers would ask.
-  WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    "$wine" wineboot -i >/dev/null 2>&1
+  # No .NET or HTML engine: nothing here needs them, and their installers would ask. What Wine
+  # says is kept, and shown when it fails.
+  local log="$prefix.log"
+  if ! WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    "$wine" wineboot -i >"$log" 2>&1; then
+    echo "wineboot could not make the prefix $prefix:"; cat "$log"; return 1
+  fi
   WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
 }
 
@@ -32,8 +36,11 @@ make_prefix() {
               "Liberation Sans" "Times New Roman:DejaVu Serif" "Liberation Serif:DejaVu Serif"; do
     target="DejaVu Sans"
     [[ $face == *:* ]] && target=${face#*:} face=${face%%:*}
-    WINEPREFIX=$prefix WINEDEBUG=-all "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
-      /v "$face" /t REG_SZ /d "$target" /f >/dev/null 2>&1
+    if ! WINEPREFIX=$prefix WINEDEBUG=-all "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+      /v "$face" /t REG_SZ /d "$target" /f >"$prefix.log" 2>&1; then
+      echo "Wine's reg could not set the font substitute for $face in $prefix:"; cat "$prefix.log"
+      return 1
+    fi
   done
   WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
 }
