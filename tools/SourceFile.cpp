@@ -7,6 +7,7 @@
 #include "check/Check.h"
 #include "engine/Engine.h"
 #include "platform/Cp1251.h"
+#include "platform/HostText.h"
 #include "platform/QuestionText.h"
 
 namespace geotest::cli {
@@ -19,23 +20,13 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(first, last - first + 1));
 }
 
-// A UTF-8 word in lower case, as Windows-1251 (the letters the source's keywords use).
-std::string LowerWord(std::string_view word) {
-    std::string cp = Utf8ToCp1251(word);
-    for (char& c : cp) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF)) c = static_cast<char>(b + 0x20);
-        if (b == 0xA8) c = '\xB8';  // Ё
-    }
-    return cp;
-}
-
-// The keyword a line starts with (blanks before it skipped), in lower case, and the rest.
-std::string FirstWord(const std::string& line, std::string& rest) {
+// The keyword a line starts with (blanks before it skipped), its letter case folded as file
+// names are, and the rest.
+std::u32string FirstWord(const std::string& line, std::string& rest) {
     const std::string trimmed = Trim(line);
     const std::size_t end = trimmed.find_first_of(" \t:.0123456789");
     rest = end == std::string::npos ? std::string() : trimmed.substr(end);
-    return LowerWord(std::string_view(trimmed).substr(0, end));
+    return FoldedName(std::string_view(trimmed).substr(0, end));
 }
 
 struct Header {
@@ -46,7 +37,7 @@ struct Header {
 // "Вопрос N" in any case, indented, with blanks or a tab, "№" or a full stop.
 Header QuestionHeader(const std::string& line) {
     std::string rest;
-    if (FirstWord(line, rest) != LowerWord("вопрос")) return {};
+    if (FirstWord(line, rest) != FoldedName("вопрос")) return {};
     rest = Trim(rest);
     if (rest.starts_with("№")) rest = Trim(std::string_view(rest).substr(std::string("№").size()));
     const std::size_t digits = rest.find_first_not_of("0123456789");
@@ -61,7 +52,7 @@ Header QuestionHeader(const std::string& line) {
 // The value after "Name:" (any letter case) when the line is that field.
 bool Field(const std::string& line, std::string_view name, std::string& value) {
     std::string rest;
-    if (FirstWord(line, rest) != LowerWord(name)) return false;
+    if (FirstWord(line, rest) != FoldedName(name)) return false;
     rest = Trim(rest);
     if (!rest.starts_with(":")) return false;
     value = Trim(std::string_view(rest).substr(1));

@@ -64,9 +64,6 @@ struct SourceSpelling {
     const char* name;
     std::function<std::string(std::string)> spell;
 };
-void PrintTo(const SourceSpelling& c, std::ostream* out) {
-    *out << c.name;
-}
 class SourceSpellings : public ::testing::TestWithParam<SourceSpelling> {};
 
 TEST_P(SourceSpellings, BuildTheSameDataSet) {
@@ -175,9 +172,6 @@ struct BmpCase {
     const char* name;
     std::function<std::string()> bytes;
 };
-void PrintTo(const BmpCase& c, std::ostream* out) {
-    *out << c.name;
-}
 class BmpPictures : public ::testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpPictures, AreBuiltAsTheProgramShowsThem) {
@@ -390,9 +384,6 @@ struct OneErrorCase {
     int line;
     std::string says;
 };
-void PrintTo(const OneErrorCase& c, std::ostream* out) {
-    *out << c.name;
-}
 class OneError : public ::testing::TestWithParam<OneErrorCase> {};
 
 TEST_P(OneError, IsTheOnlyErrorSaid) {
