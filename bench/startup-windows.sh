@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Start-up of geotest.exe under Wine against a bare Win32 window of the same size and caption,
-# side by side under Xvfb: the time from process start until the start screen is mapped, over
-# RUNS runs each. One Wine server runs throughout, as on a desktop where Wine is already up.
-# Usage: bench/startup-windows.sh [RUNS]   (default 15; builds build/ and build-windows/ first)
+# Start-up of geotest.exe under Wine against the same three windows written directly on Win32
+# (bench_plain_screens_win32) and against a bare Win32 window, side by side under Xvfb: the time
+# from process start until the start screen is mapped, over RUNS runs each, with a lean font set
+# and with the machine's own, made large. One Wine server runs throughout each set, as on a
+# desktop where Wine is already up.
+# Usage: bench/startup-windows.sh [RUNS]   (default 15; builds build/ and build-windows/ first;
+# GEOTEST_PROGRAM=path measures another build of geotest.exe in its place)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_BUILD_DIR:-$root/build}"
@@ -12,26 +15,31 @@ runs="${1:-15}"
 "$root/scripts/build-windows.sh" >/dev/null
 
 source "$root/screens/tests/xtest_lib.sh"
-start_xvfb
-export WINEPREFIX="$wbuild/wine-prefix" WINEDEBUG=-all
-wine=/usr/lib/wine/wine64
-"${wine%/*}/wineserver" -p
-"$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1
-trap '"${wine%/*}/wineserver" -k; kill $(jobs -p) 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+source "$root/scripts/windows-lib.sh"
+source "$root/bench/startup-lib.sh"
+ensure_many_fonts
+start_xvfb  # and a scratch folder, $work
+export WINEDEBUG=-all
+trap '/usr/lib/wine/wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+write_lean_font_set "$work"
 
 probe="$build/bench/bench_startup_probe"
-title="Тест по географии"
-program_times=() bare_times=()
-cd "$root/sample"
-for i in $(seq "$runs"); do
-  read -r t _ < <("$probe" "$title" "$wine" "$wbuild/screens/geotest.exe" 2>/dev/null)
-  program_times+=("$t")
-  read -r t _ < <("$probe" "$title" "$wine" "$wbuild/bench/bench_bare_window_win32.exe" 2>/dev/null)
-  bare_times+=("$t")
-done
+launcher="$wine64"
+programs=("${GEOTEST_PROGRAM:-$wbuild/screens/geotest.exe}"
+  "$wbuild/bench/bench_plain_screens_win32.exe" "$wbuild/bench/bench_bare_window_win32.exe")
+names=("geotest.exe" "the same windows on Win32" "a bare Win32 window")
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-pt=$(median "${program_times[@]}") bt=$(median "${bare_times[@]}")
-echo "runs: $runs each, alternating, under Wine"
-printf 'start-up to the mapped window (median): geotest.exe %.1f ms, bare Win32 window %.1f ms, ratio %.2f\n' \
-  "$pt" "$bt" "$(echo "$pt / $bt" | bc -l)"
+# Wine keeps the fonts it has once seen in its prefix and loads them all in every process, so
+# a lean desktop has a prefix of its own that has only ever seen the lean set.
+in_prefix() {  # PREFIX SET_NAME
+  export WINEPREFIX=$1
+  /usr/lib/wine/wineserver -p
+  "$wine64" cmd.exe /c exit </dev/null >/dev/null 2>&1
+  compare_startup "$2" "$runs"
+  /usr/lib/wine/wineserver -k
+}
+export FONTCONFIG_FILE="$work/fonts.conf"
+make_prefix "$wbuild/wine-prefix-lean-fonts" win64
+in_prefix "$wbuild/wine-prefix-lean-fonts" "lean font set, under Wine"
+unset FONTCONFIG_FILE
+in_prefix "$wbuild/wine-prefix" "the machine's font set, under Wine"
