@@ -1,6 +1,6 @@
 #include "forms/Label.h"
 
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "forms/qt/Native.h"
@@ -33,11 +33,10 @@ void TLabel::SetCaption(const std::string& caption) {
 
 void TLabel::SetFont(const TFont& font) {
     QLabel* label = Widget(*this);
-    ApplyFont(label, font);
-    const bool replaced = QFontInfo(label->font()).family() != QString::fromStdString(font.Name);
-    ApplyFont(label, FittedFont(font, replaced, [label](const TFont& candidate) {
-                  ApplyFont(label, candidate);
-                  return label->sizeHint().width();
+    const QString caption = ToQt(caption_);
+    // Measured as the label lays its text out, without setting the font on the label.
+    ApplyFont(label, FittedFont(font, HostFaceOf(font.Name).replaced, [&](const TFont& candidate) {
+                  return QFontMetrics(MakeFont(candidate)).size(0, caption).width();
               }));
     label->resize(label->sizeHint());
 }

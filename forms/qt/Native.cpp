@@ -1,9 +1,14 @@
 #include "forms/qt/Native.h"
 
 #include <xcb/xcb.h>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPalette>
+#include <QSet>
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 
 #include "forms/Form.h"
@@ -48,8 +53,41 @@ QColor ColorOf(TColor color) {
     return {};
 }
 
+const HostFace& HostFaceOf(const std::string& name) {
+    // Looked up once per face. A face that is not installed is named by its installed
+    // substitute outright: asked for by its own name, Qt would have fontconfig sort every
+    // installed face by nearness to it, once per face, which grows with the fonts a desktop has.
+    static std::map<std::string, HostFace> known;
+    if (const auto found = known.find(name); found != known.end()) return found->second;
+    static const QSet<QString> installed = [] {
+        QSet<QString> families;
+        for (QString family : QFontDatabase::families()) {
+            // A family from two foundries is listed once for each, as "Family [foundry]".
+            if (const auto bracket = family.indexOf(QLatin1String(" ["), 1); bracket > 0)
+                family.truncate(bracket);
+            families.insert(family.toCaseFolded());
+        }
+        return families;
+    }();
+    const QString face = QString::fromStdString(name);
+    HostFace host{face, false};
+    if (!installed.contains(face.toCaseFolded())) {
+        const QStringList substitutes = QFont::substitutes(face);
+        const auto first =
+            std::find_if(substitutes.begin(), substitutes.end(),
+                         [](const QString& s) { return installed.contains(s.toCaseFolded()); });
+        if (first != substitutes.end()) {
+            host = {*first, true};
+        } else {
+            // None of its substitutes either: the face Qt falls back to decides.
+            host.replaced = QFontInfo(QFont(face)).family() != face;
+        }
+    }
+    return known.emplace(name, host).first->second;
+}
+
 QFont MakeFont(const TFont& font) {
-    QFont qfont(QString::fromStdString(font.Name));
+    QFont qfont(HostFaceOf(font.Name).family);
     qfont.setPixelSize(font.Height);
     return qfont;
 }

@@ -66,6 +66,13 @@ class ImageWidget : public QWidget {
 QString ToQt(const std::string& cp1251);
 std::string FromQt(const QString& text);
 QColor ColorOf(TColor color);
+// The installed family a design face is drawn in, and whether it is another face (a
+// substitute).
+struct HostFace {
+    QString family;
+    bool replaced = false;
+};
+const HostFace& HostFaceOf(const std::string& name);
 QFont MakeFont(const TFont& font);
 void ApplyFont(QWidget* widget, const TFont& font);
 // Places a new control's widget on its form's client area and shows it there.
