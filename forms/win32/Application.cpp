@@ -140,6 +140,7 @@ TApplication::~TApplication() {
     for (const HICON icon : {native_->bigIcon, native_->smallIcon}) {
         if (icon != nullptr) ::DestroyIcon(icon);
     }
+    if (native_->accessibility != nullptr) native_->accessibility->Release();
     Application = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <oleacc.h>
 
+#include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/win32/Native.h"
 
@@ -12,15 +13,22 @@ namespace {
 
 // What a screen reader says of a window, through the system's accessibility properties.
 void SetAccessibleProperty(HWND hwnd, const MSAAPROPID& property, const std::string& text) {
-    IAccPropServices* services = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+    // Made once for the application: each making is a registry lookup and a class factory.
+    IAccPropServices** kept =
+        Application != nullptr ? &Application->Native().accessibility : nullptr;
+    IAccPropServices* services = kept != nullptr ? *kept : nullptr;
+    if (services == nullptr &&
+        FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
         return;
     }
     const std::wstring wide = Cp1251ToWide(text);
     services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
                              wide.c_str());
-    services->Release();
+    if (kept != nullptr)
+        *kept = services;
+    else
+        services->Release();
 }
 
 }  // namespace

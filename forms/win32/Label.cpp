@@ -27,17 +27,25 @@ void TLabel::SetFont(const TFont& font) {
     bool substituted = false;
     const std::wstring face = FaceAt(font.Name, dpi, &substituted);
     const std::wstring caption = Cp1251ToWide(caption_);
+    // One font made and measured at the design size, which also tells the face drawn; the last
+    // font measured is kept for the label, since it is the one chosen unless the fitting ran
+    // down to its smallest size.
     bool replaced = false;
-    const HFONT probe = MakeFont(font, dpi);
-    TextWidth(caption, probe, &replaced, face);
-    ::DeleteObject(probe);
-    replaced = replaced || substituted;
-    SetControlFont(*this, FittedFont(font, replaced, [&](const TFont& candidate) {
-        const HFONT measured = MakeFont(candidate, dpi);
-        const int width = Unscale(TextWidth(caption, measured), dpi);
-        ::DeleteObject(measured);
-        return width;
-    }));
+    HFONT made = MakeFont(font, dpi);
+    int madeHeight = font.Height;
+    const int designWidth = Unscale(TextWidth(caption, made, &replaced, face), dpi);
+    const TFont fitted = FittedFont(font, replaced || substituted, [&](const TFont& candidate) {
+        if (candidate.Height == font.Height) return designWidth;
+        ::DeleteObject(made);
+        made = MakeFont(candidate, dpi);
+        madeHeight = candidate.Height;
+        return Unscale(TextWidth(caption, made), dpi);
+    });
+    if (madeHeight != fitted.Height) {
+        ::DeleteObject(made);
+        made = MakeFont(fitted, dpi);
+    }
+    SetControlFont(*this, fitted, made);
     FitToText(Native());
 }
 

@@ -135,12 +135,12 @@ void DetachControl(HWND hwnd) {
     ::RemovePropW(hwnd, kControlProperty);
 }
 
-void SetControlFont(TControl& control, const TFont& font) {
+void SetControlFont(TControl& control, const TFont& font, HFONT made) {
     NativeControl& native = control.Native();
     if (native.hfont != nullptr) ::DeleteObject(native.hfont);
     native.font = font;
     native.color = font.Color;
-    native.hfont = MakeFont(font, control.Owner().Native().dpi);
+    native.hfont = made != nullptr ? made : MakeFont(font, control.Owner().Native().dpi);
     ::SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native.hfont), TRUE);
 }
 

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,8 @@ struct NativeApplication {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     int exitCode = 0;
+    // The accessibility properties' service, made at the first property set and kept.
+    IAccPropServices* accessibility = nullptr;
 };
 
 struct NativeForm {
@@ -78,8 +82,9 @@ HWND CreateControl(TControl& control, const wchar_t* windowClass, DWORD style, D
 TControl* ControlOf(HWND hwnd);
 void DetachControl(HWND hwnd);
 
-// Gives a control a font of its own (made at the form's resolution).
-void SetControlFont(TControl& control, const TFont& font);
+// Gives a control a font of its own, made at the form's resolution, or the one given (made so,
+// and owned by the control from then on).
+void SetControlFont(TControl& control, const TFont& font, HFONT made = nullptr);
 
 // Sizes a control to its text in its font, from its top-left corner.
 void FitToText(const NativeControl& control);
