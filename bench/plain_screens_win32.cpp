@@ -2,8 +2,9 @@
 // with the faces the program ends up with named outright: the start screen shown, the question
 // screen with question 1's text and picture loaded and the results screen made, both hidden.
 // Run in the data set's folder.
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <fstream>
 #include <iterator>
@@ -91,7 +92,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     Caption(start, 8, 128, L"Имя:", arial);
     Caption(start, 8, 168, L"Отчество:", arial);
     ::SetPropW(Caption(start, 144, 120, L"Желаем удачи!", Face(L"Z003", 36)), L"purple", start);
-    for (int y : {104, 144, 184})
+    const HWND surname = Put(start, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, 8, 104, 121, 22, arial,
+                             L"", WS_EX_CLIENTEDGE);
+    for (int y : {144, 184})
         Put(start, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, 8, y, 121, 22, arial, L"",
             WS_EX_CLIENTEDGE);
     Put(start, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 8, 216, 121, 25, arial,
@@ -122,6 +125,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     Put(results, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 296, 352, 75, 25, sans, L"Выход");
 
     ::ShowWindow(start, show);
+    ::SetFocus(surname);  // ready for typing
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         ::TranslateMessage(&message);

@@ -141,6 +141,7 @@ TApplication::~TApplication() {
         if (icon != nullptr) ::DestroyIcon(icon);
     }
     if (native_->accessibility != nullptr) native_->accessibility->Release();
+    ::UnregisterClassW(kFormClass, native_->instance);  // it names the icons destroyed here
     Application = nullptr;
 }
 
@@ -152,6 +153,8 @@ void TApplication::SetIcon(const char* const* xpm) {
         ::SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(native_->smallIcon));
     };
     apply(native_->owner);
+    // Forms made from now on have the icons from their class; those made already are given them.
+    if (forms_.empty()) RegisterFormClass(*native_);
     for (const auto& form : forms_) apply(form->Native().hwnd);
 }
 

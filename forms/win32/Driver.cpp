@@ -117,7 +117,9 @@ TRect ClientArea(const TForm& form) {
 }
 
 bool HasIcon(const TForm& form) {
-    return ::SendMessageW(form.Native().hwnd, WM_GETICON, ICON_BIG, 0) != 0;
+    const HWND hwnd = form.Native().hwnd;
+    return ::SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0) != 0 ||
+           ::GetClassLongPtrW(hwnd, GCLP_HICON) != 0;
 }
 
 void RequestClose(const TForm& form) {

@@ -195,31 +195,34 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void InitializeWindows(NativeApplication& application) {
+    RegisterFormClass(application);
+    RegisterImageClass(application.instance);
+}
+
+void RegisterFormClass(const NativeApplication& application) {
+    // The icons are the class's: each form then has them from its making, where setting them on
+    // every form would hand each icon to the window system once more.
+    ::UnregisterClassW(kFormClass, application.instance);
     WNDCLASSEXW form{};
     form.cbSize = sizeof form;
     form.lpfnWndProc = FormProc;
     form.hInstance = application.instance;
+    form.hIcon = application.bigIcon;
+    form.hIconSm = application.smallIcon;
     form.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);  // clBtnFace
-    form.lpszClassName = L"GeotestForm";
+    form.lpszClassName = kFormClass;
     ::RegisterClassExW(&form);
-    RegisterImageClass(application.instance);
 }
 
 TForm::TForm() : native_(std::make_unique<NativeForm>()) {
     const HWND owner = Application != nullptr ? Application->Native().owner : nullptr;
     native_->hwnd =
-        ::CreateWindowExW(kExStyle, L"GeotestForm", L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100,
-                          100, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ::CreateWindowExW(kExStyle, kFormClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+                          owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowLongPtrW(native_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     native_->dpi = WindowDpi(native_->hwnd);
     native_->hfont = MakeFont(native_->font, native_->dpi);
-    if (Application != nullptr && Application->Native().bigIcon != nullptr) {
-        ::SendMessageW(native_->hwnd, WM_SETICON, ICON_BIG,
-                       reinterpret_cast<LPARAM>(Application->Native().bigIcon));
-        ::SendMessageW(native_->hwnd, WM_SETICON, ICON_SMALL,
-                       reinterpret_cast<LPARAM>(Application->Native().smallIcon));
-    }
 }
 
 TForm::~TForm() {

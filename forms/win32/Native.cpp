@@ -55,6 +55,13 @@ COLORREF ColorRef(TColor color) {
 
 namespace {
 
+// Text is measured on a memory context: on the screen's own, every font selected into it is
+// made ready for the display first (under Wine, a hundred times slower), and measures the same.
+HDC MeasuringContext() {
+    static const HDC context = ::CreateCompatibleDC(nullptr);
+    return context;
+}
+
 int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
     return 0;
@@ -67,10 +74,9 @@ bool Installed(const std::wstring& face) {
         LOGFONTW wanted{};
         wanted.lfCharSet = DEFAULT_CHARSET;
         face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
-        const HDC screen = ::GetDC(nullptr);
         bool found = false;
-        ::EnumFontFamiliesExW(screen, &wanted, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
-        ::ReleaseDC(nullptr, screen);
+        ::EnumFontFamiliesExW(MeasuringContext(), &wanted, NoteFound,
+                              reinterpret_cast<LPARAM>(&found), 0);
         place->second = found;
     }
     return place->second;
@@ -145,7 +151,7 @@ void SetControlFont(TControl& control, const TFont& font, HFONT made) {
 }
 
 int TextWidth(const std::wstring& text, HFONT font, bool* replaced, const std::wstring& face) {
-    const HDC dc = ::GetDC(nullptr);
+    const HDC dc = MeasuringContext();
     const HGDIOBJ old = ::SelectObject(dc, font);
     RECT rect{0, 0, 0, 0};
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
@@ -173,7 +179,6 @@ int TextWidth(const std::wstring& text, HFONT font, bool* replaced, const std::w
                                    static_cast<int>(face.size()), TRUE) != CSTR_EQUAL;
     }
     ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
     return rect.right - rect.left;
 }
 
@@ -183,14 +188,13 @@ void FitToText(const NativeControl& control) {
     ::GetWindowTextW(control.hwnd, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
     const HFONT font = reinterpret_cast<HFONT>(::SendMessageW(control.hwnd, WM_GETFONT, 0, 0));
-    const HDC dc = ::GetDC(nullptr);
+    const HDC dc = MeasuringContext();
     const HGDIOBJ old = ::SelectObject(dc, font);
     RECT rect{0, 0, 0, 0};
     ::DrawTextW(dc, text.empty() ? L" " : text.c_str(),
                 text.empty() ? 1 : static_cast<int>(text.size()), &rect,
                 DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
     ::SetWindowPos(control.hwnd, nullptr, 0, 0, text.empty() ? 0 : rect.right, rect.bottom,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

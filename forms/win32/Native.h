@@ -103,5 +103,8 @@ void DispatchOne(MSG& message);
 
 // Registers the window classes and makes the owner window; once per process.
 void InitializeWindows(NativeApplication& application);
+// The forms' window class, (re)registered with the application's icons; while no form exists.
+inline constexpr const wchar_t* kFormClass = L"GeotestForm";
+void RegisterFormClass(const NativeApplication& application);
 
 }  // namespace geotest::forms
