@@ -4,15 +4,16 @@
 
 namespace geotest::forms {
 
-TFont TLabel::FittedFont(const TFont& font, bool replaced,
-                         const std::function<int(const TFont&)>& widthWith) const {
+TFont FittedFont(const TFont& font, bool replaced, int designWidth,
+                 const std::function<int(const TFont&)>& widthWith) {
     // The stand-in for a narrow face (Mistral) can be far wider than the original: scale it down
     // to the design width in one step, then by single pixels if rounding left it too wide.
+    const int room = designWidth + 4;
     const int width = widthWith(font);
-    if (!replaced || width <= Width() + 4) return font;
+    if (!replaced || width <= room) return font;
     TFont smaller = font;
-    smaller.Height = std::max(6, font.Height * Width() / width);
-    while (smaller.Height > 6 && widthWith(smaller) > Width() + 4) --smaller.Height;
+    smaller.Height = std::max(6, font.Height * designWidth / width);
+    while (smaller.Height > 6 && widthWith(smaller) > room) --smaller.Height;
     return smaller;
 }
 

@@ -21,12 +21,15 @@ class TLabel : public TControl {
     void SetFont(const TFont& font);
 
   private:
-    // The font to use for font: smaller when the host replaced its face and the caption would
-    // run wider than the design; widthWith measures the caption in a font.
-    TFont FittedFont(const TFont& font, bool replaced,
-                     const std::function<int(const TFont&)>& widthWith) const;
-
     std::string caption_;
 };
+
+// The font a label shows its caption in: font itself, unless the host replaced its face and the
+// caption would run more than 4 pixels wider than designWidth; then a smaller height, scaled
+// from the measurement at font's own height to designWidth and checked once, taken down by
+// single pixels (to 6 at least) only while it still runs wider. widthWith measures the caption
+// in a font.
+TFont FittedFont(const TFont& font, bool replaced, int designWidth,
+                 const std::function<int(const TFont&)>& widthWith);
 
 }  // namespace geotest::forms

@@ -35,9 +35,11 @@ void TLabel::SetFont(const TFont& font) {
     QLabel* label = Widget(*this);
     const QString caption = ToQt(caption_);
     // Measured as the label lays its text out, without setting the font on the label.
-    ApplyFont(label, FittedFont(font, HostFaceOf(font.Name).replaced, [&](const TFont& candidate) {
-                  return QFontMetrics(MakeFont(candidate)).size(0, caption).width();
-              }));
+    ApplyFont(
+        label,
+        FittedFont(font, HostFaceOf(font.Name).replaced, Width(), [&](const TFont& candidate) {
+            return QFontMetrics(MakeFont(candidate)).size(0, caption).width();
+        }));
     label->resize(label->sizeHint());
 }
 

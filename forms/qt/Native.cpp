@@ -3,9 +3,9 @@
 #include <xcb/xcb.h>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
-#include <QSet>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -59,13 +59,14 @@ const HostFace& HostFaceOf(const std::string& name) {
     // installed face by nearness to it, once per face, which grows with the fonts a desktop has.
     static std::map<std::string, HostFace> known;
     if (const auto found = known.find(name); found != known.end()) return found->second;
-    static const QSet<QString> installed = [] {
-        QSet<QString> families;
+    // Installed families by their case-folded names (substitutes are kept in lower case).
+    static const QHash<QString, QString> installed = [] {
+        QHash<QString, QString> families;
         for (QString family : QFontDatabase::families()) {
             // A family from two foundries is listed once for each, as "Family [foundry]".
             if (const auto bracket = family.indexOf(QLatin1String(" ["), 1); bracket > 0)
                 family.truncate(bracket);
-            families.insert(family.toCaseFolded());
+            families.insert(family.toCaseFolded(), family);
         }
         return families;
     }();
@@ -77,7 +78,7 @@ const HostFace& HostFaceOf(const std::string& name) {
             std::find_if(substitutes.begin(), substitutes.end(),
                          [](const QString& s) { return installed.contains(s.toCaseFolded()); });
         if (first != substitutes.end()) {
-            host = {*first, true};
+            host = {installed.value(first->toCaseFolded()), true};
         } else {
             // None of its substitutes either: the face Qt falls back to decides.
             host.replaced = QFontInfo(QFont(face)).family() != face;

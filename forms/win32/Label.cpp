@@ -34,13 +34,14 @@ void TLabel::SetFont(const TFont& font) {
     HFONT made = MakeFont(font, dpi);
     int madeHeight = font.Height;
     const int designWidth = Unscale(TextWidth(caption, made, &replaced, face), dpi);
-    const TFont fitted = FittedFont(font, replaced || substituted, [&](const TFont& candidate) {
-        if (candidate.Height == font.Height) return designWidth;
-        ::DeleteObject(made);
-        made = MakeFont(candidate, dpi);
-        madeHeight = candidate.Height;
-        return Unscale(TextWidth(caption, made), dpi);
-    });
+    const TFont fitted =
+        FittedFont(font, replaced || substituted, Width(), [&](const TFont& candidate) {
+            if (candidate.Height == font.Height) return designWidth;
+            ::DeleteObject(made);
+            made = MakeFont(candidate, dpi);
+            madeHeight = candidate.Height;
+            return Unscale(TextWidth(caption, made), dpi);
+        });
     if (madeHeight != fitted.Height) {
         ::DeleteObject(made);
         made = MakeFont(fitted, dpi);

@@ -230,6 +230,33 @@ class FormsTest : public QObject {
 
     // Rounding on scaled displays and window managers costs a device pixel or two; scroll bars
     // show only when the window is really smaller than its controls.
+    // A face the desktop lacks is named by its installed substitute, looked up once.
+    void hostFaces_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("installed") << "DejaVu Sans"
+                                   << "DejaVu Sans" << false;
+        QTest::newRow("installed_in_other_case") << "dejavu sans"
+                                                 << "dejavu sans" << false;
+        QTest::newRow("substituted") << "Mistral"
+                                     << "Z003" << true;
+        QTest::newRow("first_installed_substitute") << "Arial"
+                                                    << "Liberation Sans" << true;
+        QTest::newRow("no_substitute") << "No Such Face"
+                                       << "No Such Face" << true;
+    }
+    void hostFaces() {
+        QFETCH(QString, face);
+        QFETCH(QString, family);
+        QFETCH(bool, replaced);
+        const HostFace& host = HostFaceOf(face.toStdString());
+        QCOMPARE(host.family, family);
+        QCOMPARE(host.replaced, replaced);
+        QCOMPARE(&HostFaceOf(face.toStdString()), &host);
+        QCOMPARE(MakeFont({face.toStdString(), 20, TColor::clWindowText}).family(), family);
+    }
+
     void scrollBarsOnlyWhenReallySmaller_data() {
         QTest::addColumn<int>("shrink");
         QTest::addColumn<bool>("bars");
