@@ -20,7 +20,7 @@ source "$root/bench/startup-lib.sh"
 ensure_many_fonts
 start_xvfb  # and a scratch folder, $work
 export WINEDEBUG=-all
-trap '/usr/lib/wine/wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 write_lean_font_set "$work"
 
 probe="$build/bench/bench_startup_probe"
