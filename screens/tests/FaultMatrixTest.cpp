@@ -339,8 +339,12 @@ TEST_P(FaultMatrix, WholeRun) {
     const auto start = Clock::now();
     CreateScreens(*Application);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "start-up took more than a second";
+    // Clicks go to windows the window manager has made active, as a person's do: an activation
+    // arriving between a button's press and release takes the focus from it and cancels it.
     Form1->Show();
+    ASSERT_TRUE(WaitUntilActive(*Form1));
     Click(*Form1->Button1);
+    ASSERT_TRUE(WaitUntilActive(*Form2));
 
     std::vector<std::string> expected;
     if (n == 1 && row.file != File::Key) {
@@ -419,7 +423,9 @@ TEST_P(MissingFolder, EachFileFailsWhereItIsNeeded) {
     fs::remove_all(dir_.Path() / row.folder);
     CreateScreens(*Application);
     Form1->Show();
+    ASSERT_TRUE(WaitUntilActive(*Form1));
     Click(*Form1->Button1);
+    ASSERT_TRUE(WaitUntilActive(*Form2));
     const auto missing = [&](int n) { return Filled(kNoFolder, dir_, row.file, n); };
     std::vector<std::string> expected;
     if (row.file != File::Key) expected.push_back(missing(1));
