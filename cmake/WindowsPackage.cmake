@@ -1,7 +1,8 @@
 # The Windows programs' zip (cpack -G ZIP in the Windows build folder; scripts/build-windows.sh
 # does it): its top folder runs by double-click, geotest.exe beside the sample's Question, Pic
 # and Answer, with geotest-cli.exe. The installer for every Windows is made from both builds
-# by desktop/windows/make-installer.sh.
+# by desktop/windows/make-installer.sh, each build's Windows Installer package from its zip by
+# desktop/windows/make-msi.sh.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/sample/Question" "${PROJECT_SOURCE_DIR}/sample/Pic"
                   "${PROJECT_SOURCE_DIR}/sample/Answer"
         DESTINATION .)
@@ -21,7 +22,7 @@ get_filename_component(compiler "${CMAKE_CXX_COMPILER}" NAME)
 string(REGEX REPLACE "-g\\+\\+.*$" "" tool_prefix "${compiler}")
 add_test(NAME windows_imports_win7
   COMMAND bash "${PROJECT_SOURCE_DIR}/desktop/windows/tests/win7_imports.sh" "${tool_prefix}"
-          $<TARGET_FILE:geotest> $<TARGET_FILE:geotest-cli>)
+          $<TARGET_FILE:geotest> $<TARGET_FILE:geotest-cli> $<TARGET_FILE:geotest-sample-action>)
 set_tests_properties(windows_imports_win7 PROPERTIES TIMEOUT 120 LABELS "win32;static")
 
 if(GEOTEST_BUILD_TESTS AND GEOTEST_WINDOWS_BITS EQUAL 64)
@@ -30,4 +31,9 @@ if(GEOTEST_BUILD_TESTS AND GEOTEST_WINDOWS_BITS EQUAL 64)
     COMMAND bash "${PROJECT_SOURCE_DIR}/desktop/windows/tests/package_test.sh" "${CMAKE_BINARY_DIR}"
             "${PROJECT_SOURCE_DIR}/sample")
   set_tests_properties(windows_package_tests PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE LABELS "package;win32")
+  # The two Windows Installer packages, each scenario in a new Wine prefix.
+  add_test(NAME windows_msi_tests
+    COMMAND bash "${PROJECT_SOURCE_DIR}/desktop/windows/tests/msi_test.sh" "${CMAKE_BINARY_DIR}"
+            "${PROJECT_SOURCE_DIR}/sample")
+  set_tests_properties(windows_msi_tests PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE LABELS "package;win32;x11")
 endif()

@@ -3,7 +3,8 @@
 # build-windows/ (or $GEOTEST_WINDOWS_BUILD_DIR) and for 32-bit Windows into build-windows-32/
 # (or $GEOTEST_WINDOWS32_BUILD_DIR), with their tests, which ctest runs under Wine from there:
 #   bash scripts/build-windows.sh && (cd build-windows && ctest)
-# Then the two zips and the installer for every Windows, into build-windows/. Extra arguments go
+# Then the two zips, the installer for every Windows and the two Windows Installer packages,
+# into build-windows/. Extra arguments go
 # to cmake. A private Wine prefix is made once inside each build folder whose programs this
 # machine can run.
 set -euo pipefail
@@ -38,4 +39,8 @@ cp "$build32"/geotest-*-win32.zip "$build64/"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")
 "$root/desktop/windows/make-installer.sh" "$build64" "$build64/geotest-$version-win64.zip" \
   "$build64/geotest-$version-win32.zip" "$version" >/dev/null
-ls "$build64"/geotest-*-win{64,32}.zip "$build64"/geotest-*-setup.exe
+"$root/desktop/windows/make-msi.sh" "$build64" "$build64/geotest-$version-win64.zip" x64 "$version" \
+  "$build64/geotest-sample-action.dll" >/dev/null
+"$root/desktop/windows/make-msi.sh" "$build64" "$build64/geotest-$version-win32.zip" x86 "$version" \
+  "$build32/geotest-sample-action.dll" >/dev/null
+ls "$build64"/geotest-*-win{64,32}.zip "$build64"/geotest-*-setup.exe "$build64"/geotest-*-x{64,86}.msi

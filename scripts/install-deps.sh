@@ -15,6 +15,7 @@ packages=(
   dbus-x11 at-spi2-core python3-pyatspi
   lintian libstb-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386 googletest nsis zip
+  wixl msitools
 )
 
 missing=()

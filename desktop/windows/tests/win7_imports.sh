@@ -29,6 +29,9 @@ for exe in "$@"; do
     echo '#include <objbase.h>'
     echo '#include <oleacc.h>'
     echo '#include <shellapi.h>'
+    echo '#include <shlobj.h>'
+    echo '#include <msi.h>'
+    echo '#include <msiquery.h>'
     echo 'void probe() {'
     grep -v '^msvcrt.dll ' "$work/imports" | while read -r _ fn; do echo "  (void)&::$fn;"; done
     echo '}'
