@@ -219,13 +219,13 @@ again=$(bash "$root/desktop/windows/make-msi.sh" "$work/again" "$build/geotest-$
 msiexec /i 'Z:'"$again" /qn
 check "a rebuilt package of the same version replaces the installed one (exit $rc, one entry)" \
   '[ "$rc" = 0 ] && [ "$(entry_count)" = 1 ] && [ "$(product_code "$again")" != "$(product_code "$msi64")" ] &&
-   entries | grep -q "|$(product_code "$again")|DisplayName|"'
+   grep -q "|$(product_code "$again")|DisplayName|" <<<"$(entries)"'
 msiexec /i 'Z:'"$old" /qn
 check "the older package over the newer is refused with 1603 (got $rc)" '[ "$rc" = 1603 ]'
 # Wine's log leaves the message out; with the basic interface (/qb) it is shown in a box, which
 # Enter closes (a screenshot of it beside the others).
 check "the package's refusal is in Russian" \
-  'msiinfo export "$old" LaunchCondition | grep -q "NOT WIX_DOWNGRADE_DETECTED.Уже установлена более новая версия программы «$product»"'
+  'grep -q "NOT WIX_DOWNGRADE_DETECTED.Уже установлена более новая версия программы «$product»" <<<"$(msiinfo export "$old" LaunchCondition)"'
 "$wine64" cmd /c 'Z:'"$work/msiexec.cmd" /i 'Z:'"$old" /qb </dev/null >"$work/qb.out" 2>/dev/null &
 qb=$!
 if box=$(wait_window "Install Failed"); then
@@ -258,10 +258,27 @@ check "its programs are the 32-bit zip's, in Program Files (x86)\\geotest, none 
   'cmp -s "$program_dir32/geotest.exe" "$zip32/geotest.exe" &&
    cmp -s "$program_dir32/geotest-cli.exe" "$zip32/geotest-cli.exe" && [ ! -e "$program_dir" ]'
 check "its entry, «$product», is in the 32-bit registry view" \
-  'entries | grep -qx "32|{[-0-9A-F]*}|DisplayName|$product"'
+  'grep -qx "32|{[-0-9A-F]*}|DisplayName|$product" <<<"$(entries)"'
 link=$(shortcut)
 check "its shortcut starts Program Files (x86)\\geotest\\geotest.exe" \
   '[ -n "$link" ] && grep -q "C:\\\\Program Files (x86)\\\\geotest\\\\geotest.exe" <<<"$(link_text "$link")"'
+# Its action DLL, which cannot run here: 32-bit, its entry point exported by its plain name, and
+# returning as Windows Installer calls it (stdcall: popping its one argument, "ret $0x4"; a cdecl
+# "ret" would corrupt the installer's stack on 32-bit Windows only).
+msiinfo extract "$msi32" Binary.SampleAction >"$work/action32.dll" 2>/dev/null
+objdump32() { i686-w64-mingw32-objdump "$@" "$work/action32.dll"; }
+headers=$(objdump32 -f -p)
+image_base=$(sed -n 's/^ImageBase\s*//p' <<<"$headers")
+entry_rva=$(sed -n 's/.*+base\[ *1\] \([0-9a-f]*\) Export RVA/\1/p' <<<"$headers")
+first_ret=""
+if [ -n "$image_base" ] && [ -n "$entry_rva" ]; then
+  entry=$((0x$image_base + 0x$entry_rva))
+  first_ret=$(objdump32 -d --start-address=$entry --stop-address=$((entry + 4096)) |
+              grep -m1 -E $'\tret' | sed 's/.*\tret/ret/' | tr -s ' \t' ' ')
+fi
+check "its action is a 32-bit DLL exporting CopySample that returns with \"ret \$0x4\" (got \"$first_ret\")" \
+  'grep -q "file format pei-i386" <<<"$headers" && grep -qE "\[ *0\] CopySample$" <<<"$headers" &&
+   [ "$first_ret" = "ret \$0x4" ]'
 echo "SKIP: the 32-bit programs and the 32-bit sample action cannot run here (this machine's" \
      "kernel runs no 32-bit program): the package installs without the sample in Documents; the" \
      "programs are the 32-bit zip's, whose imports and manifest windows_package_tests checks"
