@@ -8,10 +8,11 @@
 // trailing backslash). A folder it cannot read or write is logged (msiexec /l*v) and the
 // installation goes on: the programs are there, and the administrator's folder may be a share
 // the installing account cannot reach.
+#include <windows.h>
+
 #include <msi.h>
 #include <msiquery.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <string>
 
