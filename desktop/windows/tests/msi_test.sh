@@ -18,11 +18,11 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 if [ -n "${DISPLAY:-}" ] && wmctrl -m >/dev/null 2>&1; then
   work=$(mktemp -d)
-  trap 'kill $(jobs -p) 2>/dev/null; /usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'kill $(jobs -p) 2>/dev/null; [[ ${WINEPREFIX:-} == "$work"/* ]] && /usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 else
   start_xvfb
   start_wm openbox || { echo "openbox did not start"; exit 1; }
-  trap 'kill $(jobs -p) 2>/dev/null; /usr/lib/wine/wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+  trap 'kill $(jobs -p) 2>/dev/null; [[ ${WINEPREFIX:-} == "$work"/* ]] && /usr/lib/wine/wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 fi
 check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
 
@@ -44,7 +44,8 @@ product="Тест по географии"
 
 # new_prefix_for NAME: a new 64-bit prefix for one scenario; sets drive and the usual folders.
 new_prefix_for() {
-  /usr/lib/wine/wineserver -k 2>/dev/null
+  # The previous scenario's Wine ends; the build's own prefix (the caller's) is left alone.
+  [[ ${WINEPREFIX:-} == "$work"/* ]] && /usr/lib/wine/wineserver -k 2>/dev/null
   export WINEPREFIX="$work/$1"
   new_prefix "$WINEPREFIX" win64 || exit 1
   drive=$WINEPREFIX/drive_c
@@ -180,6 +181,14 @@ check "a TESTDIR that holds a test (half copied) is not touched, and no other fo
   '[ "$(listing "$drive/tests/geo")" = "$before" ] && [ ! -e "$documents" ]'
 msiexec /x 'Z:'"$msi64" /qn
 check "uninstalling leaves TESTDIR as it was" '[ "$(listing "$drive/tests/geo")" = "$before" ]'
+# A folder that cannot be made (a file stands where its parent should be): the programs are
+# installed all the same, and the log says why there is no sample.
+printf 'x' >"$drive/blocker"
+msiexec /i 'Z:'"$msi64" 'TESTDIR=C:\blocker\geo' /qn
+check "a TESTDIR that cannot be made leaves the programs installed (exit $rc) and the log says so" \
+  '[ "$rc" = 0 ] && [ -f "$program_dir/geotest.exe" ] && [ "$(entry_count)" = 1 ] &&
+   grep -aq "geotest: cannot make C:\\\\blocker\\\\geo" "$work/msi.log"'
+msiexec /x 'Z:'"$msi64" /qn
 # A folder that does not exist yet, with a Cyrillic name, gets the sample.
 msiexec /i 'Z:'"$msi64" 'TESTDIR=C:\Тесты\география 9 класс' /qn
 check "a missing TESTDIR (Cyrillic, with spaces) is made and gets the sample (exit $rc)" \
