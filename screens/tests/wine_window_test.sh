@@ -5,11 +5,13 @@
 # Runs on the display of DISPLAY when a window manager answers there (scripts/test-windows.sh
 # gives one), else on an Xvfb of its own with openbox. WINEPREFIX as the Windows build sets it.
 # With GEOTEST_WHOLE_TEST_ONLY=1, only the whole test (fresh_prefix_test.sh).
-# Usage: wine_window_test.sh GEOTEST_EXE SAMPLE_DIR SCREENSHOT_DIR
+# WINE: the loader for WINEPREFIX (the 32-bit build's prefix needs Wine's 32-bit loader); by
+# default the 64-bit one.
+# Usage: [WINE=LOADER] wine_window_test.sh GEOTEST_EXE SAMPLE_DIR SCREENSHOT_DIR
 set -uo pipefail
 geotest=$1 sample=$2 shots=$3
 mkdir -p "$shots"
-wine=/usr/lib/wine/wine64
+wine=${WINE:-/usr/lib/wine/wine64}
 export WINEDEBUG=-all
 
 source "$(dirname "${BASH_SOURCE[0]}")/xtest_lib.sh"

@@ -4,7 +4,8 @@
 # programs, the shortcut and the uninstall entry where promised (Russian names read back from
 # the registry), the program started from the shortcut's folder on the sample; the data set's
 # folder chosen with TESTDIR; upgrade, same-version replacement and downgrade; a teacher's files
-# kept through repair, upgrade and uninstall; the 32-bit package into Program Files (x86).
+# kept through repair, upgrade and uninstall; the 32-bit package into Program Files (x86), its
+# programs and action run where this machine runs 32-bit programs.
 # Runs on the display of DISPLAY when a window manager answers there (scripts/test-windows.sh
 # gives one), else on an Xvfb of its own with openbox.
 # Usage: msi_test.sh BUILD_DIR SAMPLE_DIR
@@ -271,7 +272,7 @@ check "its entry, «$product», is in the 32-bit registry view" \
 link=$(shortcut)
 check "its shortcut starts Program Files (x86)\\geotest\\geotest.exe" \
   '[ -n "$link" ] && grep -q "C:\\\\Program Files (x86)\\\\geotest\\\\geotest.exe" <<<"$(link_text "$link")"'
-# Its action DLL, which cannot run here: 32-bit, its entry point exported by its plain name, and
+# Its action DLL: 32-bit, its entry point exported by its plain name, and
 # returning as Windows Installer calls it (stdcall: popping its one argument, "ret $0x4"; a cdecl
 # "ret" would corrupt the installer's stack on 32-bit Windows only).
 msiinfo extract "$msi32" Binary.SampleAction >"$work/action32.dll" 2>/dev/null
@@ -288,9 +289,25 @@ fi
 check "its action is a 32-bit DLL exporting CopySample that returns with \"ret \$0x4\" (got \"$first_ret\")" \
   'grep -q "file format pei-i386" <<<"$headers" && grep -qE "\[ *0\] CopySample$" <<<"$headers" &&
    [ "$first_ret" = "ret \$0x4" ]'
-echo "SKIP: the 32-bit programs and the 32-bit sample action cannot run here (this machine's" \
-     "kernel runs no 32-bit program): the package installs without the sample in Documents; the" \
-     "programs are the 32-bit zip's, whose imports and manifest windows_package_tests checks"
+if can_run_32bit; then
+  check "its 32-bit action copies the sample to the shared Documents' geotest" \
+    'same_files "$documents" "$sample" "$data_files"'
+  (cd "$documents" && "$wine64" 'C:\Program Files (x86)\geotest\geotest-cli.exe' check >/dev/null 2>&1)
+  check "its 32-bit geotest-cli.exe passes the sample there" '[ $? -eq 0 ]'
+  geotest='C:\Program Files (x86)\geotest\geotest.exe'
+  start "$documents" "$wine64"
+  if window_of_size "$title_start" 360x250 >/dev/null; then
+    pass "its 32-bit geotest.exe shows the start screen in the shortcut's folder"
+  else
+    fail "its 32-bit geotest.exe showed no start screen in the shortcut's folder"
+  fi
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+else
+  echo "SKIP: the 32-bit programs and the 32-bit sample action cannot run here (this machine's" \
+       "kernel runs no 32-bit program, Wine's 32-bit half fails): the programs are the 32-bit" \
+       "zip's, whose imports and manifest windows_package_tests checks"
+fi
 msiexec /x 'Z:'"$msi32" /qn
 check "the 32-bit package uninstalls with 0 and leaves nothing in Program Files (x86)" \
   '[ "$rc" = 0 ] && [ ! -e "$program_dir32" ] && [ "$(entry_count)" = 0 ]'
