@@ -106,14 +106,20 @@ same_files() {  # same_files DIR REFERENCE_DIR FILES
   while IFS= read -r f; do cmp -s "$2/$f" "$1/$f" || return 1; done <<<"$3"
 }
 product_code() { msiinfo export "$1" Property | sed -n 's/^ProductCode\t//p' | tr -d '\r'; }
+# install_silently MSI BITS PROGRAM_DIR ZIP_DIR OTHER_DIR: installs with /qn; exit code 0, the
+# zip's programs in PROGRAM_DIR, nothing in OTHER_DIR (the other Program Files).
+install_silently() {
+  local msi=$1 bits=$2 dir=$3 zip=$4 other=$5
+  msiexec /i 'Z:'"$msi" /qn
+  check "the $bits-bit package installs silently with exit code 0 (got $rc)" '[ "$rc" = 0 ]'
+  check "its programs are the $bits-bit zip's, in ${dir#"$drive/"}, none in ${other#"$drive/"}" \
+    'cmp -s "$dir/geotest.exe" "$zip/geotest.exe" && cmp -s "$dir/geotest-cli.exe" "$zip/geotest-cli.exe" &&
+     [ ! -e "$other" ]'
+}
 
 # ---- The 64-bit package: install, the program on the sample, repair, uninstall ---------------
 new_prefix_for install64
-msiexec /i 'Z:'"$msi64" /qn
-check "the 64-bit package installs silently with exit code 0 (got $rc)" '[ "$rc" = 0 ]'
-check "its programs are the 64-bit zip's, in Program Files\\geotest, none in Program Files (x86)" \
-  'cmp -s "$program_dir/geotest.exe" "$zip64/geotest.exe" &&
-   cmp -s "$program_dir/geotest-cli.exe" "$zip64/geotest-cli.exe" && [ ! -e "$program_dir32" ]'
+install_silently "$msi64" 64 "$program_dir" "$zip64" "$program_dir32"
 check "the sample is kept beside the programs (Program Files\\geotest\\sample)" \
   'same_files "$program_dir/sample" "$sample" "$data_files"'
 link=$(shortcut)
@@ -262,11 +268,7 @@ check "the refused downgrade leaves the data set's folder as it was" '[ "$(listi
 
 # ---- The 32-bit package on 64-bit Windows -----------------------------------------------------
 new_prefix_for install32
-msiexec /i 'Z:'"$msi32" /qn
-check "the 32-bit package installs silently with exit code 0 (got $rc)" '[ "$rc" = 0 ]'
-check "its programs are the 32-bit zip's, in Program Files (x86)\\geotest, none in Program Files" \
-  'cmp -s "$program_dir32/geotest.exe" "$zip32/geotest.exe" &&
-   cmp -s "$program_dir32/geotest-cli.exe" "$zip32/geotest-cli.exe" && [ ! -e "$program_dir" ]'
+install_silently "$msi32" 32 "$program_dir32" "$zip32" "$program_dir"
 check "its entry, «$product», is in the 32-bit registry view" \
   'grep -qx "32|{[-0-9A-F]*}|DisplayName|$product" <<<"$(entries)"'
 link=$(shortcut)
