@@ -87,6 +87,40 @@ std::optional<Kind> SavedAsFinding(const std::string& bytes, Kind utf8, Kind utf
     }
 }
 
+// The program reads a question text up to its first zero byte. Where text follows it, the line
+// the zero byte stands on and what the pupil will not see.
+struct Hidden {
+    int Line = 0;
+    std::string Text;  // Windows-1251, zero bytes left out
+};
+
+std::optional<Hidden> HiddenAfterZeroByte(std::string_view bytes) {
+    const std::size_t zero = bytes.find('\0');
+    if (zero == std::string_view::npos) return std::nullopt;
+    Hidden hidden;
+    for (const char c : bytes.substr(zero))
+        if (c != '\0') hidden.Text += c;
+    if (hidden.Text.empty()) return std::nullopt;
+    // The question box's line rules: CR LF, a lone LF and a lone CR each end a line.
+    hidden.Line = 1;
+    for (std::size_t i = 0; i < zero; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == zero || bytes[i + 1] != '\n')))
+            ++hidden.Line;
+    }
+    return hidden;
+}
+
+// How a hidden or skipped text is shown to a teacher: its first line, at most this many
+// characters of it.
+constexpr std::size_t kShownStart = 40;
+
+std::string StartOf(const std::string& text) {
+    const std::size_t from = std::min(text.find_first_not_of("\r\n"), text.size());
+    std::string start = text.substr(from, text.find_first_of("\r\n", from) - from);
+    if (start.size() > kShownStart) start = start.substr(0, kShownStart) + "…";
+    return Cp1251ToUtf8(start);
+}
+
 std::vector<Finding> CheckText(int n) {
     const std::string formed = QuestionTextPath(n);
     Findings out(ShownPath(formed));
@@ -99,9 +133,20 @@ std::vector<Finding> CheckText(int n) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    if (const auto kind = SavedAsFinding(ReadFilePrefix(*host, MemoCapacity), Kind::TextInUtf8,
-                                         Kind::TextInUtf16, Kind::TextInDamagedUtf8))
+    const std::string prefix = ReadFilePrefix(*host, MemoCapacity);
+    if (const auto kind =
+            SavedAsFinding(prefix, Kind::TextInUtf8, Kind::TextInUtf16, Kind::TextInDamagedUtf8))
         out.Add(Severity::Error, *kind);
+    if (GuessSavedAs(prefix) != SavedAs::Utf16) {
+        if (const auto hidden = HiddenAfterZeroByte(prefix)) {
+            Finding& finding =
+                out.Add(Severity::Warning, Kind::TextHiddenAfterZeroByte, StartOf(hidden->Text));
+            finding.Line = hidden->Line;
+            finding.Count =
+                static_cast<int>(std::count_if(hidden->Text.begin(), hidden->Text.end(),
+                                               [](char c) { return c != '\r' && c != '\n'; }));
+        }
+    }
     if (lines.empty()) out.Add(Severity::Warning, Kind::TextEmpty);
     std::size_t shown = 0;
     for (const std::string& line : lines) {
@@ -179,6 +224,31 @@ Why WhyNoOption(const std::string& line) {
     return {};
 }
 
+// A Ctrl-Z ends a key line and the program skips the rest of that line (the text file rules of
+// platform/TextFile.h). The key lines (1..KeyLineCount) where that skips text, with the text.
+std::vector<std::pair<int, std::string>> SkippedAfterCtrlZ(std::string_view bytes) {
+    constexpr char kCtrlZ = 26;
+    std::vector<std::pair<int, std::string>> skipped;
+    int line = 1;
+    for (std::size_t i = 0; i < bytes.size() && line <= KeyLineCount;) {
+        const char c = bytes[i++];
+        if (c == '\n' || (c == '\r' && i < bytes.size() && bytes[i] == '\n')) {
+            if (c == '\r') ++i;
+            ++line;
+        } else if (c == kCtrlZ) {
+            std::string text;
+            while (i < bytes.size() && bytes[i] != kCtrlZ) {
+                const char next = bytes[i++];
+                if (next == '\n') break;
+                if (next != '\r') text += next;
+            }
+            if (!text.empty()) skipped.emplace_back(line, std::move(text));
+            ++line;
+        }
+    }
+    return skipped;
+}
+
 std::vector<Finding> CheckKey(int n) {
     const std::string formed = AnswerKeyPath(n);
     Findings out(ShownPath(formed));
@@ -194,10 +264,15 @@ std::vector<Finding> CheckKey(int n) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    const auto saved = SavedAsFinding(ReadFilePrefix(*host, 4096), Kind::KeyInUtf8,
-                                      Kind::KeyInUtf16, Kind::KeyInDamagedUtf8);
+    const std::string prefix = ReadFilePrefix(*host, 4096);
+    const auto saved =
+        SavedAsFinding(prefix, Kind::KeyInUtf8, Kind::KeyInUtf16, Kind::KeyInDamagedUtf8);
     if (saved) out.Add(Severity::Error, *saved);
     const bool utf8 = saved.has_value();  // its lines are no letters to judge one by one
+    if (!utf8) {
+        for (auto& [line, text] : SkippedAfterCtrlZ(prefix))
+            out.Add(Severity::Error, Kind::KeyLineCtrlZ, StartOf(text)).Line = line;
+    }
     std::array<int, OptionCount> named{};
     for (int i = 0; i < KeyLineCount; ++i) {
         const std::string& line = key[static_cast<std::size_t>(i)];

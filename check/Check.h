@@ -38,6 +38,10 @@ enum class Kind {
     TextInDamagedUtf8,
     TextEmpty,
     TextTallerThanBox,
+    // A zero byte with text after it: the program shows the text only up to it. Line: the line
+    // the zero byte stands on; Detail: the start of what the pupil will not see; Count: how many
+    // characters of it there are.
+    TextHiddenAfterZeroByte,
     // Pictures. Detail: the picture's size, "W×H"; for PictureCutShort, Count: the per cent of
     // its rows the file holds (the rest shows black).
     PictureEmpty,
@@ -55,6 +59,7 @@ enum class Kind {
     KeyLineLowerCase,  // a lower-case Russian letter
     KeyLineOther,      // any other text that names no option
     KeyLineBlank,      // only blanks: skipped, harmless
+    KeyLineCtrlZ,      // a Ctrl-Z ends the line early: Detail is what the program skips
     KeyLetterTwice,    // Detail: the letter; Count: on how many lines
     KeyNamesNoOption,
     KeyLinesPastTenth,

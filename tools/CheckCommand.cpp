@@ -95,6 +95,12 @@ std::string Wording(const Finding& f, const std::string& folder) {
                    " строк, а в поле вопроса видно около " +
                    std::to_string(QuestionBoxVisibleLines) +
                    ": остальное ученик увидит, только двигая курсор";
+        case Kind::TextHiddenAfterZeroByte:
+            return "в строке " + std::to_string(f.Line) +
+                   " стоит нулевой байт: программа покажет текст только до него, и ученик не "
+                   "увидит остального (" +
+                   std::to_string(f.Count) + " знаков, начиная с «" + f.Detail +
+                   "»; удалите этот байт или сохраните текст заново)";
         case Kind::PictureEmpty:
             return "файл пуст: область картинки останется пустой";
         case Kind::PictureCutShort:
@@ -137,6 +143,11 @@ std::string Wording(const Finding& f, const std::string& folder) {
         case Kind::KeyLineOther:
             return line +
                    "нужна одна заглавная русская буква А Б В Г Д Е Ж З И К, по одной на строке";
+        case Kind::KeyLineCtrlZ:
+            return "строка " + std::to_string(f.Line) +
+                   ": знак Ctrl-Z (конец файла в старых редакторах) обрывает её, и программа не "
+                   "прочитает «" +
+                   f.Detail + "»: верный ответ ученика засчитается как ошибка (удалите этот знак)";
         case Kind::KeyLineBlank:
             return "строка " + std::to_string(f.Line) +
                    " состоит из одних пробелов: программа её пропустит (можно удалить пробелы)";

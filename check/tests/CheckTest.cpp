@@ -258,7 +258,44 @@ std::vector<Breakage> Rows() {
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLinesPastTenth, ""},
         Breakage{"duplicate_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\xC0\n"); },
-                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLetterTwice, "А", 0, 2}};
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLetterTwice, "А", 0, 2},
+        // The program shows a question text up to its first zero byte: the rest is named, from
+        // the line it stands on, with its length (line breaks not counted).
+        Breakage{"zero_byte_hides_the_rest",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 4.txt",
+                           std::string("first\r\nsec\0ond part\r\nthird\r\n", 28));
+                 },
+                 "Question/Question 4.txt", Severity::Warning, Kind::TextHiddenAfterZeroByte,
+                 "ond part", 2, 13},
+        Breakage{"zero_byte_after_a_lone_cr_and_a_break",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 4.txt", std::string("a\rb\n\0\r\n\xC2\xF2\xEE", 10));
+                 },
+                 "Question/Question 4.txt", Severity::Warning, Kind::TextHiddenAfterZeroByte,
+                 "Вто", 3, 3},
+        Breakage{"zero_bytes_at_the_end_hide_nothing",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 4.txt", std::string("text\r\n\0\0\0", 9));
+                 },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        // A Ctrl-Z ends its key line and the program skips the rest of it.
+        Breakage{"ctrl_z_inside_a_key_line",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC1\x1A\xC6\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineCtrlZ, "Ж", 1},
+        Breakage{"ctrl_z_on_the_third_line",
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xC1\r\n\x1A\xC6\r\n");
+                 },
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineCtrlZ, "Ж", 3},
+        Breakage{"ctrl_z_before_a_line_break_skips_nothing",
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 9.txt", "\xC0\r\n\xC1\x1A\r\n\xC6\r\n");
+                 },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        Breakage{"ctrl_z_at_the_end_skips_nothing",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC1\r\n\xC6\r\n\x1A"); },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0}};
 #ifndef _WIN32
     rows.push_back(Breakage{"fifo_instead_of_key",
                             [](const TempDir& d) {

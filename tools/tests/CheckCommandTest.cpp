@@ -127,7 +127,19 @@ std::vector<Breakage> Rows() {
                      for (int i = 0; i < 20; ++i) text += "line\r\n";
                      d.Write("Question/Question 10.txt", text);
                  },
-                 0, "замечание: Question/Question 10.txt: текст занимает около 20 строк"}};
+                 0, "замечание: Question/Question 10.txt: текст занимает около 20 строк"},
+        Breakage{"zero_byte_in_a_text",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 4.txt", std::string("first\r\nsec\0ond\r\n", 16));
+                 },
+                 0,
+                 "замечание: Question/Question 4.txt: в строке 2 стоит нулевой байт: программа "
+                 "покажет текст только до него, и ученик не увидит остального (3 знаков, начиная "
+                 "с «ond»"},
+        Breakage{"ctrl_z_in_a_key_line",
+                 [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC1\x1A\xC6\r\n"); }, 1,
+                 "ошибка: Answer/Answer 9.txt: строка 1: знак Ctrl-Z (конец файла в старых "
+                 "редакторах) обрывает её, и программа не прочитает «Ж»"}};
 #ifndef _WIN32
     rows.push_back(Breakage{"fifo_instead_of_key",
                             [](const TempDir& d) {
