@@ -1,7 +1,9 @@
 // geotest-cli picture and text: one data file as the program would load it.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "platform/Bitmap.h"
 #include "platform/Cp1251.h"
@@ -24,6 +26,14 @@ int Fail(const Failure& failure) {
 int PictureCommand(const Args& args) {
     if (args.size() != 2) {
         std::cerr << "geotest-cli picture: needs FILE and OUT.ppm\n\n" << Usage();
+        return 2;
+    }
+    // The output opened for writing would empty the picture before it is read: the same file
+    // under any name (another spelling, a link to it) is refused before anything is written.
+    std::error_code same;
+    if (std::filesystem::equivalent(FsPath(args[0]), FsPath(args[1]), same)) {
+        std::cerr << "geotest-cli picture: «" << args[1] << "» — это сама картинка «" << args[0]
+                  << "»: она не будет перезаписана (назовите файл .ppm иначе)\n";
         return 2;
     }
     TBitmap bitmap;

@@ -1,7 +1,9 @@
 // Suite: geotest-cli picture and text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
@@ -42,6 +44,37 @@ TEST(PictureCommand, FailuresAsTheErrorBoxShowsThem) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Cannot open file \"" + dir.HostPathOf("missing.bmp") + "\". " +
                               Cp1251ToUtf8(testing::NoSuchFileText()) + ".\n");
+}
+
+// The output named as the input, however it is named, would overwrite the picture.
+TEST(PictureCommand, RefusesToWriteOverItsOwnInput) {
+    TempDir dir;
+    BitmapPlan plan;
+    plan.Width = 1;
+    plan.Height = 1;
+    plan.Values = {0x112233};
+    const std::string bitmap = EncodeBitmap(plan);
+    dir.Write("in.bmp", bitmap);
+    dir.MakeDir("sub");
+    std::vector<std::string> outputs = {"in.bmp", "./in.bmp", "sub/../in.bmp"};
+#ifndef _WIN32
+    std::filesystem::create_symlink("in.bmp", dir.Path() / "link.ppm");
+    std::filesystem::create_hard_link(dir.Path() / "in.bmp", dir.Path() / "hard.ppm");
+    outputs.insert(outputs.end(), {"link.ppm", "hard.ppm"});
+#endif
+    for (const std::string& out : outputs) {
+        const auto result = RunCli(dir.Path(), {"picture", "in.bmp", out});
+        EXPECT_EQ(result.status, 2) << out;
+        EXPECT_EQ(result.err, "geotest-cli picture: «" + out +
+                                  "» — это сама картинка «in.bmp»: она не будет перезаписана "
+                                  "(назовите файл .ppm иначе)\n")
+            << out;
+        EXPECT_EQ(Slurp(dir.Path() / "in.bmp"), bitmap) << out;
+    }
+    // Another file of the same content is no input: it is written.
+    dir.Write("copy.ppm", bitmap);
+    EXPECT_EQ(RunCli(dir.Path(), {"picture", "in.bmp", "copy.ppm"}).status, 0);
+    EXPECT_EQ(Slurp(dir.Path() / "copy.ppm").substr(0, 2), "P6");
 }
 
 TEST(TextCommand, PrintsTheLinesInUtf8) {
