@@ -216,12 +216,16 @@ Order Utf16Order(std::string_view bytes) {
     if (bytes.starts_with("\xFE\xFF")) return Order::Big;
     if (bytes.size() < 4) return Order::None;
     // Latin and Cyrillic text: every high byte 0x00 or 0x04, which Windows-1251 text never has
-    // at every other byte.
-    std::size_t pairs = bytes.size() / 2, low = 0, high = 0;
+    // at every other byte. Pairs of zero bytes are no text in either: a Windows-1251 text padded
+    // with zero bytes is not UTF-16.
+    std::size_t pairs = 0, low = 0, high = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0') continue;
+        ++pairs;
         low += bytes[i + 1] == '\0' || bytes[i + 1] == '\x04';
         high += bytes[i] == '\0' || bytes[i] == '\x04';
     }
+    if (pairs < 2) return Order::None;
     if (low * 10 >= pairs * 9) return Order::Little;
     if (high * 10 >= pairs * 9) return Order::Big;
     return Order::None;

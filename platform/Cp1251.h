@@ -63,7 +63,8 @@ bool LooksLikeUtf8(std::string_view text);
 // How a file meant to be Windows-1251 was saved: as meant; as UTF-8 (LooksLikeUtf8); as UTF-8
 // that is damaged (a stray byte, a character cut short) but is UTF-8 in nearly all its bytes
 // beyond ASCII, which Windows-1251 Russian never is; or as UTF-16 (Notepad's "Unicode"), with a
-// byte-order mark or with the zero or 0x04 high bytes of Latin and Cyrillic text.
+// byte-order mark or with the zero or 0x04 high bytes of Latin and Cyrillic text (pairs of zero
+// bytes, which pad a file in any encoding, are left out of that count).
 enum class SavedAs { Windows1251, Utf8, DamagedUtf8, Utf16 };
 SavedAs GuessSavedAs(std::string_view bytes);
 

@@ -279,6 +279,13 @@ std::vector<Breakage> Rows() {
                      Write(d, "Question/Question 4.txt", std::string("text\r\n\0\0\0", 9));
                  },
                  "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        // Saved with zero bytes after the text (a tool that pads files): neither UTF-16 nor hidden.
+        Breakage{"text_padded_with_zero_bytes",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 4.txt",
+                           "\xC2\xEE\xEF\xF0\xEE\xF1\r\n" + std::string(300, '\0'));
+                 },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
         // A Ctrl-Z ends its key line and the program skips the rest of it.
         Breakage{"ctrl_z_inside_a_key_line",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC1\x1A\xC6\r\n"); },

@@ -162,6 +162,15 @@ const SavedAsCase kSavedAsCases[] = {
     {"utf16_big_endian_with_mark", testing::Utf16(u"Чад", false), SavedAs::Utf16},
     {"utf16_cyrillic_without_mark", testing::Utf16(u"Какие страны?", true, false), SavedAs::Utf16},
     {"utf16_latin_without_mark", testing::Utf16(u"Chad, Niger", false, false), SavedAs::Utf16},
+    // Zero bytes padding a Windows-1251 text are no UTF-16; padding a UTF-16 one, they stay so.
+    {"cp1251_padded_with_zero_bytes",
+     Utf8ToCp1251("Какие страны?\r\nА) Чад") + std::string(200, '\0'), SavedAs::Windows1251},
+    {"cp1251_of_odd_length_padded", Utf8ToCp1251("Чад") + std::string(61, '\0'),
+     SavedAs::Windows1251},
+    {"only_zero_bytes", std::string(64, '\0'), SavedAs::Windows1251},
+    {"utf16_padded_with_zero_bytes",
+     testing::Utf16(u"Какие страны?", true, false) + std::string(200, '\0'), SavedAs::Utf16},
+    {"utf16_of_one_letter", testing::Utf16(u"Ч", true, false), SavedAs::Windows1251},
 };
 
 class SavedAsGuess : public ::testing::TestWithParam<SavedAsCase> {};
