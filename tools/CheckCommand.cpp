@@ -226,6 +226,16 @@ void FixEncoding(Report& report, const std::string& formed) {
 
 }  // namespace
 
+int PrintDataSetErrors(const std::string& folder) {
+    int errors = 0;
+    for (const Finding& finding : check::CheckDataSet()) {
+        if (finding.Level != Severity::Error) continue;
+        std::cout << "  ошибка: " << finding.File << ": " << Wording(finding, folder) << '\n';
+        ++errors;
+    }
+    return errors;
+}
+
 int CheckCommand(const Args& args) {
     int status = 0;
     const auto line = ParseArguments(args, "check", {{"--fix-encoding"}, {}, 1}, status);

@@ -19,4 +19,9 @@ int PreviewCommand(const Args& args);
 // The usage text of the whole tool.
 const char* Usage();
 
+// The data set check's errors (not its warnings) for the data set in the current folder, one
+// line each as check prints them, indented by two spaces; folder is the data set's folder as
+// the teacher named it. Returns how many there are.
+int PrintDataSetErrors(const std::string& folder);
+
 }  // namespace geotest::cli

@@ -68,8 +68,8 @@ std::string Numbered(int n) {
 }
 
 // Draws each question's screen into OUT and the overview sheet; fails (Failure) when it cannot
-// draw. Returns the command's exit status.
-int DrawPreview(const fs::path& out) {
+// draw. Returns the command's exit status. folder: the data set's folder as the teacher named it.
+int DrawPreview(const fs::path& out, const std::string& folder) {
     TApplication::UseOffscreen();  // no display needed, nothing shown
     int argc = 1;
     char name[] = "geotest-cli";
@@ -125,10 +125,21 @@ int DrawPreview(const fs::path& out) {
         return 2;
     }
     const auto failures = std::count(failed.begin(), failed.end(), true);
-    std::cout << "Обзор: " << HostPathOf(sheet) << '\n'
-              << (failures == 0 ? "Ошибок нет.\n"
-                                : "Вопросов с ошибками: " + std::to_string(failures) + ".\n");
-    return failures == 0 ? 0 : 1;
+    std::cout << "Обзор: " << HostPathOf(sheet) << '\n';
+    // The screens show only what a pupil meets before answering: a missing or broken key, say,
+    // shows no error until a pupil answers. The set's errors as check finds them, and its status.
+    std::cout << "Проверка набора (как geotest-cli check):\n";
+    const int errors = PrintDataSetErrors(folder);
+    if (failures == 0 && errors == 0) {
+        std::cout << "Ошибок нет.\n";
+        return 0;
+    }
+    if (failures > 0) std::cout << "Вопросов с ошибками: " << failures << ".\n";
+    if (errors > 0) {
+        std::cout << "Ошибок в наборе: " << errors
+                  << ". Тест проводить нельзя, пока ошибки не исправлены.\n";
+    }
+    return 1;
 }
 
 }  // namespace
@@ -154,7 +165,7 @@ int PreviewCommand(const Args& args) {
     }
 
     try {
-        return DrawPreview(out);
+        return DrawPreview(out, paths.size() == 2 ? paths.front() : ".");
     } catch (const Failure& failure) {
         // A preview that cannot be drawn is no preview: an error, not blank pictures.
         std::cerr << "geotest-cli preview: " << Cp1251ToUtf8(failure.what()) << '\n';

@@ -109,5 +109,26 @@ TEST(PreviewCommand, AMissingPictureShowsAsTheProgramShowsItAndIsMarked) {
     EXPECT_EQ(PurpleIn(sheet, 4), 0);
 }
 
+// A key is read only when a pupil answers: the screens look right, and the set's errors are
+// still said, as check says them, with check's status.
+TEST(PreviewCommand, ErrorsTheScreensDoNotShowAreSaidAsCheckSaysThem) {
+    TempDir dir;
+    CopySample(dir);
+    fs::remove(dir.Path() / "Answer/Answer 3.txt");
+    dir.Write("Answer/Answer 7.txt", "K\r\n\xC0\r\n");  // a Latin K: a right tick counted wrong
+    const auto result = RunCli(dir.Path(), {"preview", "preview"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("  ошибка: Answer/Answer 3.txt: файла нет"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("  ошибка: Answer/Answer 7.txt: строка 1 «K»"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("Ошибок в наборе: 2. Тест проводить нельзя"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("Ошибок нет."), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("Вопросов с ошибками"), std::string::npos) << result.out;
+    // Warnings are check's to tell; the preview names errors only.
+    EXPECT_EQ(result.out.find("замечание"), std::string::npos) << result.out;
+}
+
 }  // namespace
 }  // namespace geotest
