@@ -31,15 +31,15 @@ std::optional<CommandLine> ParseArguments(const Args& args, std::string_view com
             out.Values[name] = arg.substr(equals + 1);
         } else if (known(rules.Valued, arg)) {
             if (i + 1 >= args.size()) {
-                status = UsageError(command, arg + " needs a value");
+                status = UsageError(command, "после " + arg + " нужно значение");
                 return std::nullopt;
             }
             out.Values[arg] = args[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
-            status = UsageError(command, "unknown option \"" + arg + "\"");
+            status = UsageError(command, "неизвестный параметр «" + arg + "»");
             return std::nullopt;
         } else if (out.Plain.size() == rules.MaxPlain) {
-            status = UsageError(command, "unexpected \"" + arg + "\"");
+            status = UsageError(command, "лишний аргумент «" + arg + "»");
             return std::nullopt;
         } else {
             out.Plain.push_back(arg);

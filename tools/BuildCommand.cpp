@@ -89,9 +89,9 @@ std::optional<BuildArgs> ParseBuildArgs(const Args& args, int& status) {
     out.Force = line->Has("--force");
     out.FinishOnly = line->Has("--finish");
     if (line->Plain.size() != (out.FinishOnly ? 1u : 2u)) {
-        status =
-            UsageError("build", out.FinishOnly ? "give the data set's folder to finish"
-                                               : "give the source file and the data set's folder");
+        status = UsageError("build", out.FinishOnly
+                                         ? "укажите папку набора, сборку в которую нужно завершить"
+                                         : "укажите исходный файл и папку набора");
         return std::nullopt;
     }
     out.Target = line->Plain.back();

@@ -245,7 +245,7 @@ int CheckCommand(const Args& args) {
         line->Plain.empty() ? std::nullopt : std::optional<std::string>(line->Plain[0]);
     std::string why;
     if (dir && !EnterFolder(*dir, why)) {
-        std::cerr << "geotest-cli check: cannot enter the folder \"" << *dir << "\": " << why
+        std::cerr << "geotest-cli check: не удаётся открыть папку «" << *dir << "»: " << why
                   << '\n';
         return 2;
     }

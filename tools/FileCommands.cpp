@@ -16,8 +16,10 @@
 namespace geotest::cli {
 namespace {
 
-int Fail(const Failure& failure) {
-    std::cerr << Cp1251ToUtf8(ErrorReportText(failure.what())) << '\n';
+// A load that fails, as the error box would say it.
+int Fail(const char* command, const Failure& failure) {
+    std::cerr << "geotest-cli " << command << ": программа покажет «"
+              << Cp1251ToUtf8(ErrorReportText(failure.what())) << "»\n";
     return 1;
 }
 
@@ -25,7 +27,7 @@ int Fail(const Failure& failure) {
 
 int PictureCommand(const Args& args) {
     if (args.size() != 2) {
-        std::cerr << "geotest-cli picture: needs FILE and OUT.ppm\n\n" << Usage();
+        std::cerr << "geotest-cli picture: нужны FILE и OUT.ppm\n\n" << Usage();
         return 2;
     }
     // The output opened for writing would empty the picture before it is read: the same file
@@ -40,7 +42,7 @@ int PictureCommand(const Args& args) {
     try {
         bitmap = LoadBitmapHostFile(args[0]);
     } catch (const Failure& failure) {
-        return Fail(failure);
+        return Fail("picture", failure);
     }
     std::ofstream out(FsPath(args[1]), std::ios::binary | std::ios::trunc);
     out << "P6\n" << bitmap.Width << ' ' << bitmap.Height << "\n255\n";
@@ -55,22 +57,22 @@ int PictureCommand(const Args& args) {
         out.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
     if (!out) {
-        std::cerr << "geotest-cli picture: cannot write " << args[1] << '\n';
-        return 2;
+        std::cerr << "geotest-cli picture: не удалось записать «" << args[1] << "»\n";
+        return 1;
     }
     return 0;
 }
 
 int TextCommand(const Args& args) {
     if (args.size() != 1) {
-        std::cerr << "geotest-cli text: needs FILE\n\n" << Usage();
+        std::cerr << "geotest-cli text: нужен FILE\n\n" << Usage();
         return 2;
     }
     try {
         for (const std::string& line : LoadQuestionTextHost(args[0]))
             std::cout << Cp1251ToUtf8(line) << '\n';
     } catch (const Failure& failure) {
-        return Fail(failure);
+        return Fail("text", failure);
     }
     return 0;
 }

@@ -27,7 +27,7 @@ int UsageError(const std::string& message) {
 std::optional<TOptionTicks> ParseAnswerLine(std::string line, std::string& why) {
     if (!line.empty() && line.back() == '\r') line.pop_back();  // a line from a Windows pipe
     if (!IsValidUtf8(line)) {
-        why = "the line is not UTF-8 text";
+        why = "строка не в UTF-8";
         return std::nullopt;
     }
     TOptionTicks ticks{};
@@ -40,7 +40,7 @@ std::optional<TOptionTicks> ParseAnswerLine(std::string line, std::string& why) 
         if (ch == U' ') continue;
         const int option = OptionNamedBy(Utf8ToCp1251(character));
         if (option == 0) {
-            why = "\"" + character + "\" is not an option letter (А Б В Г Д Е Ж З И К, capitals)";
+            why = "«" + character + "» — не буква варианта (нужны заглавные А Б В Г Д Е Ж З И К)";
             return std::nullopt;
         }
         ticks[static_cast<std::size_t>(option - 1)] = true;
@@ -64,7 +64,7 @@ int RunCommand(const Args& args) {
         line->Plain.empty() ? std::nullopt : std::optional<std::string>(line->Plain[0]);
     std::string why;
     if (dir && !EnterFolder(*dir, why))
-        return UsageError("cannot enter the folder \"" + *dir + "\": " + why);
+        return UsageError("не удаётся открыть папку «" + *dir + "»: " + why);
 
     TTestRun run;
     BeginTest(run);
@@ -78,14 +78,14 @@ int RunCommand(const Args& args) {
                           << ", отмеченные буквы: " << std::flush;
             std::string line;
             if (!std::getline(std::cin, line)) {
-                std::cerr << "geotest-cli run: standard input ended after " << n - 1
-                          << " answer lines; " << QuestionCount << " are needed\n";
+                std::cerr << "geotest-cli run: ввод кончился после " << n - 1
+                          << " строк ответов, а нужно " << QuestionCount << "\n";
                 return kExitUsage;
             }
             std::string why;
             const std::optional<TOptionTicks> ticks = ParseAnswerLine(line, why);
             if (!ticks) {
-                std::cerr << "geotest-cli run: answer line " << n << ": " << why << "\n";
+                std::cerr << "geotest-cli run: строка ответа " << n << ": " << why << "\n";
                 return kExitUsage;
             }
             const TAnswerOutcome outcome = SubmitAnswer(run, *ticks);
@@ -97,7 +97,8 @@ int RunCommand(const Args& args) {
                 std::cout << Cp1251ToUtf8(*outcome.Report->Comment) << '\n';
         }
     } catch (const Failure& failure) {
-        std::cerr << Cp1251ToUtf8(ErrorReportText(failure.what())) << '\n';
+        std::cerr << "geotest-cli run: программа покажет «"
+                  << Cp1251ToUtf8(ErrorReportText(failure.what())) << "»\n";
         return kExitFailure;
     }
     return 0;

@@ -23,7 +23,7 @@ int Main(const geotest::cli::Args& args) {
     if (command == "check") return CheckCommand(rest);
     if (command == "build") return BuildCommand(rest);
     if (command == "preview") return PreviewCommand(rest);
-    std::cerr << "geotest-cli: unknown command \"" << command << "\"\n\n" << Usage();
+    std::cerr << "geotest-cli: неизвестная команда «" << command << "»\n\n" << Usage();
     return 2;
 }
 

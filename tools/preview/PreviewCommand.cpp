@@ -93,8 +93,8 @@ int DrawPreview(const fs::path& out, const std::string& folder) {
         failed.push_back(!reports.empty());
         const fs::path file = out / Numbered(n);
         if (!WriteWholeFile(file, EncodePng(screens.back()))) {
-            std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(file) << "\"\n";
-            return 2;
+            std::cerr << "geotest-cli preview: не удалось записать «" << HostPathOf(file) << "»\n";
+            return 1;
         }
         std::cout << "Вопрос " << n << ": " << HostPathOf(file) << '\n';
         for (const std::string& report : reports)
@@ -121,8 +121,8 @@ int DrawPreview(const fs::path& out, const std::string& folder) {
     }
     const fs::path sheet = out / "overview.png";
     if (!WriteWholeFile(sheet, EncodePng(overview->Snapshot()))) {
-        std::cerr << "geotest-cli preview: cannot write \"" << HostPathOf(sheet) << "\"\n";
-        return 2;
+        std::cerr << "geotest-cli preview: не удалось записать «" << HostPathOf(sheet) << "»\n";
+        return 1;
     }
     const auto failures = std::count(failed.begin(), failed.end(), true);
     std::cout << "Обзор: " << HostPathOf(sheet) << '\n';
@@ -149,18 +149,18 @@ int PreviewCommand(const Args& args) {
     const auto line = ParseArguments(args, "preview", {{}, {}, 2}, status);
     if (!line) return status;
     const std::vector<std::string>& paths = line->Plain;
-    if (paths.empty()) return UsageError("preview", "give the folder to write the pictures to");
+    if (paths.empty()) return UsageError("preview", "укажите папку, в которую записать картинки");
     std::error_code ec;
     const fs::path out = fs::absolute(FsPath(paths.back()), ec);
     fs::create_directories(out, ec);
     if (ec || !fs::is_directory(out)) {
-        std::cerr << "geotest-cli preview: cannot make the folder \"" << paths.back() << "\"\n";
-        return 2;
+        std::cerr << "geotest-cli preview: не удалось создать папку «" << paths.back() << "»\n";
+        return 1;
     }
     std::string why;
     if (paths.size() == 2 && !EnterFolder(paths.front(), why)) {
-        std::cerr << "geotest-cli preview: cannot enter the folder \"" << paths.front()
-                  << "\": " << why << '\n';
+        std::cerr << "geotest-cli preview: не удаётся открыть папку «" << paths.front()
+                  << "»: " << why << '\n';
         return 2;
     }
 

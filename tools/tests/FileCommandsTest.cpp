@@ -37,13 +37,14 @@ TEST(PictureCommand, FailuresAsTheErrorBoxShowsThem) {
     dir.Write("short.bmp", "BM123");
     auto result = RunCli(dir.Path(), {"picture", "bad.bmp", "out.ppm"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Bitmap image is not valid.\n");
+    EXPECT_EQ(result.err, "geotest-cli picture: программа покажет «Bitmap image is not valid.»\n");
     result = RunCli(dir.Path(), {"picture", "short.bmp", "out.ppm"});
-    EXPECT_EQ(result.err, "Stream read error.\n");
+    EXPECT_EQ(result.err, "geotest-cli picture: программа покажет «Stream read error.»\n");
     result = RunCli(dir.Path(), {"picture", "missing.bmp", "out.ppm"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Cannot open file \"" + dir.HostPathOf("missing.bmp") + "\". " +
-                              Cp1251ToUtf8(testing::NoSuchFileText()) + ".\n");
+    EXPECT_EQ(result.err, "geotest-cli picture: программа покажет «Cannot open file \"" +
+                              dir.HostPathOf("missing.bmp") + "\". " +
+                              Cp1251ToUtf8(testing::NoSuchFileText()) + ".»\n");
 }
 
 // The output named as the input, however it is named, would overwrite the picture.
@@ -92,8 +93,9 @@ TEST(TextCommand, FolderInThePlaceOfTheFile) {
     dir.MakeDir("q.txt");
     const auto result = RunCli(dir.Path(), {"text", "q.txt"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Cannot open file \"" + dir.HostPathOf("q.txt") + "\". " +
-                              Cp1251ToUtf8(testing::DeniedText()) + ".\n");
+    EXPECT_EQ(result.err, "geotest-cli text: программа покажет «Cannot open file \"" +
+                              dir.HostPathOf("q.txt") + "\". " +
+                              Cp1251ToUtf8(testing::DeniedText()) + ".»\n");
 }
 
 }  // namespace

@@ -130,5 +130,20 @@ TEST(PreviewCommand, ErrorsTheScreensDoNotShowAreSaidAsCheckSaysThem) {
     EXPECT_EQ(result.out.find("замечание"), std::string::npos) << result.out;
 }
 
+// A picture that cannot be written (a folder in its place; a full disk alike) is a failure of
+// the command, exit status 1, said in Russian: 2 is for wrong arguments.
+TEST(PreviewCommand, APictureThatCannotBeWrittenIsAFailureNotAWrongArgument) {
+    TempDir dir;
+    CopySample(dir);
+    dir.MakeDir("preview/question-01.png");
+    const auto result = RunCli(dir.Path(), {"preview", "preview"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    // (Qt may say something of its own before.)
+    EXPECT_NE(result.err.find("geotest-cli preview: не удалось записать «" +
+                              dir.HostPathOf("preview/question-01.png") + "»\n"),
+              std::string::npos)
+        << result.err;
+}
+
 }  // namespace
 }  // namespace geotest

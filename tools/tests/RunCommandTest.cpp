@@ -70,7 +70,7 @@ TEST(RunCommand, KeyFailureOnQuestionFifteen) {
     const auto result = RunCli(dir.Path(), {"run"}, Lines("А", 15));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "File not found.\n");
+    EXPECT_EQ(result.err, "geotest-cli run: программа покажет «File not found.»\n");
 }
 
 TEST(RunCommand, MissingAnswerFolder) {
@@ -78,7 +78,7 @@ TEST(RunCommand, MissingAnswerFolder) {
     const auto result = RunCli(dir.Path(), {"run"}, Lines("", 15));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Invalid filename.\n");
+    EXPECT_EQ(result.err, "geotest-cli run: программа покажет «Invalid filename.»\n");
 }
 
 struct BadInput {
@@ -100,13 +100,14 @@ TEST_P(RunCommandInput, IsRefusedNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RunCommandInput,
-    ::testing::Values(BadInput{"latin_a", Lines("А", 3) + "A\n" + Lines("", 11), "answer line 4"},
-                      BadInput{"lower_case", "а\n" + Lines("", 14), "answer line 1"},
-                      BadInput{"digit", Lines("", 14) + "1\n", "answer line 15"},
-                      BadInput{"short_i", "Й\n" + Lines("", 14), "answer line 1"},
-                      BadInput{"not_utf8", "\xC0\n" + Lines("", 14), "answer line 1"},
-                      BadInput{"too_few_lines", Lines("А", 14), "ended after 14 answer lines"},
-                      BadInput{"no_input", "", "ended after 0 answer lines"}),
+    ::testing::Values(BadInput{"latin_a", Lines("А", 3) + "A\n" + Lines("", 11), "строка ответа 4"},
+                      BadInput{"lower_case", "а\n" + Lines("", 14), "строка ответа 1"},
+                      BadInput{"digit", Lines("", 14) + "1\n", "строка ответа 15"},
+                      BadInput{"short_i", "Й\n" + Lines("", 14), "строка ответа 1"},
+                      BadInput{"not_utf8", "\xC0\n" + Lines("", 14), "строка ответа 1"},
+                      BadInput{"too_few_lines", Lines("А", 14),
+                               "ввод кончился после 14 строк ответов, а нужно 15"},
+                      BadInput{"no_input", "", "ввод кончился после 0 строк ответов, а нужно 15"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunCommand, LetterTwiceAndWindowsLineEndsAreFine) {
