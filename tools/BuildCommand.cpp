@@ -3,12 +3,14 @@
 // folder's lock and finish any build that was interrupted there → write the new set beside the
 // old one → swap it in (FolderSwap: old or new whole at every moment).
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -183,8 +185,10 @@ bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& qu
         };
         for (const auto& [formed, bytes] : files) {
             const fs::path file = InDataSet(staging, formed);
-            if (!WriteWholeFile(file, bytes) || !FlushToDisk(file)) {
-                ec = std::make_error_code(std::errc::io_error);
+            if (!WriteWholeFile(file, bytes, ec)) return false;
+            errno = 0;
+            if (!FlushToDisk(file)) {
+                ec = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
                 return false;
             }
         }
@@ -195,6 +199,8 @@ bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& qu
 }
 
 std::string Why(const std::error_code& ec) {
+    // A full disk in the teacher's words, whatever the host calls it.
+    if (ec == std::errc::no_space_on_device) return ": на диске не хватает места";
     return ec ? ": " + Cp1251ToUtf8(HostTextToCp1251(ec.message())) : std::string();
 }
 
@@ -263,7 +269,8 @@ int Build(const BuildArgs& args) {
         std::error_code ignored;
         fs::remove_all(SwapStaging(target), ignored);
         std::cout << "ошибка: не удалось записать тест в " << args.Target << Why(ec)
-                  << " (прежний набор не тронут)\n";
+                  << (existing.empty() ? " (ничего не записано)\n"
+                                       : " (прежний набор не тронут)\n");
         return giveUp(1);
     }
     std::cout << "Тест собран в " << args.Target << ". Проверка:\n";

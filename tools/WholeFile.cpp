@@ -1,7 +1,9 @@
 #include "tools/WholeFile.h"
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace geotest::cli {
 
@@ -16,11 +18,25 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return std::move(bytes).str();
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
+bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes,
+                    std::error_code& ec) {
+    // The stream says only that it failed; the C library's errno, set by the write or close that
+    // failed (on Windows too), says why.
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    return static_cast<bool>(out);
+    if (out) {
+        ec.clear();
+        return true;
+    }
+    ec = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return false;
+}
+
+bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ignored;
+    return WriteWholeFile(path, bytes, ignored);
 }
 
 }  // namespace geotest::cli

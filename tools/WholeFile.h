@@ -10,7 +10,10 @@ namespace geotest::cli {
 // The file's bytes; nothing when it is no regular file or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
-// Replaces the file's contents with bytes; false when they could not all be written.
+// Replaces the file's contents with bytes; false when they could not all be written, with the
+// reason in ec (a full disk is std::errc::no_space_on_device).
+bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes,
+                    std::error_code& ec);
 bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace geotest::cli

@@ -2,6 +2,7 @@
 // replaces, one build at a time, and a build interrupted at any step.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/mount.h>
 #include <sys/wait.h>
 #endif
 
@@ -152,6 +153,56 @@ TEST_F(BuildSafety, AnOutputThatIsNoFolderIsRefusedAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_EQ(Slurp(Out()), "a teacher's file");
 }
+
+#ifndef _WIN32
+// A small disk of its own at a folder (a tmpfs; mounting needs root), full as a teacher's USB
+// stick gets full.
+class SmallDisk {
+  public:
+    SmallDisk(const fs::path& at, const std::string& size) : at_(at) {
+        fs::create_directories(at);
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+
+  private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+// A set is 15 pictures of 225 KB and their texts, about 3.5 MB; the build writes the new one
+// beside the old before swapping.
+TEST_F(BuildSafety, AFullDiskIsNamedAndNothingIsWritten) {
+    SmallDisk disk(Out(), "1m");
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const auto result = Build("Б");
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: не удалось записать тест в out: на диске не хватает места "
+                              "(ничего не записано)"),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(fs::is_empty(Out())) << result.out;
+}
+
+TEST_F(BuildSafety, AFullDiskIsNamedAndTheEarlierSetKept) {
+    SmallDisk disk(Out(), "5m");
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    ASSERT_EQ(Build("Б").status, 0);
+    const auto result = Build("Г");
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: не удалось записать тест в out: на диске не хватает места "
+                              "(прежний набор не тронут)"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
+    EXPECT_TRUE(Hidden(Out()).empty());
+}
+#endif
 
 // Two builds started together, again and again: each time one whole set, of a build that said
 // it was done, and nothing hidden left.
