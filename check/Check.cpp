@@ -310,8 +310,13 @@ std::string ShownPath(const std::string& formedPath) {
 
 std::vector<Finding> CheckDataSet() {
     std::vector<Finding> all;
-    if (SwapInterrupted("."))
+    if (SwapInterrupted(".")) {
         all.push_back(Finding{".", Severity::Error, Kind::BuildInterrupted, {}, 0, 0, {}});
+    } else if (const std::vector<std::string> left = SwapLeftovers("."); !left.empty()) {
+        std::string names;
+        for (const std::string& name : left) names += (names.empty() ? "" : ", ") + name;
+        all.push_back(Finding{".", Severity::Warning, Kind::BuildLeftovers, names, 0, 0, {}});
+    }
     for (int n = 1; n <= QuestionCount; ++n) {
         for (auto&& findings : {CheckText(n), CheckPicture(n), CheckKey(n)}) {
             all.insert(all.end(), findings.begin(), findings.end());

@@ -21,6 +21,9 @@ enum class Severity {
 enum class Kind {
     // The folder: a build into it was interrupted and not yet finished (File: ".").
     BuildInterrupted,
+    // The folder: an interrupted build left hidden entries, the set itself whole (File: ".";
+    // Detail: their names).
+    BuildLeftovers,
     // Finding the file. Detail: for FoundInOtherCase the name on disk; for CannotOpen the host's
     // text for the error.
     Found,

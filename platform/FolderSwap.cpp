@@ -90,11 +90,15 @@ bool CompleteMoves(const fs::path& target, const Journal& journal, std::error_co
     return true;
 }
 
+fs::path JournalBeingWritten(const fs::path& target) {
+    return target / (std::string(kJournal) + ".new");
+}
+
 void RemoveLeftovers(const fs::path& target) {
     std::error_code ignored;
     fs::remove_all(SwapStaging(target), ignored);
     fs::remove_all(Previous(target), ignored);
-    fs::remove(target / (std::string(kJournal) + ".new"), ignored);
+    fs::remove(JournalBeingWritten(target), ignored);
 }
 
 }  // namespace
@@ -105,6 +109,14 @@ fs::path SwapStaging(const fs::path& target) {
 
 bool SwapInterrupted(const fs::path& target) {
     return Exists(target / kJournal);
+}
+
+std::vector<std::string> SwapLeftovers(const fs::path& target) {
+    std::vector<std::string> names;
+    for (const fs::path& entry :
+         {SwapStaging(target), Previous(target), JournalBeingWritten(target)})
+        if (Exists(entry)) names.push_back(HostPathOf(entry.filename()));
+    return names;
 }
 
 bool SwapFolders(const fs::path& target, const std::vector<std::string>& old,

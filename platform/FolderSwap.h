@@ -24,6 +24,11 @@ std::filesystem::path SwapStaging(const std::filesystem::path& target);
 // True when a swap into target was interrupted and FinishSwap has not yet completed it.
 bool SwapInterrupted(const std::filesystem::path& target);
 
+// What an interrupted write or swap left in target besides a journal (the staging folder, the
+// old folders' hidden folder, a journal being written): their names, in that order; FinishSwap
+// removes them. Empty when there is none.
+std::vector<std::string> SwapLeftovers(const std::filesystem::path& target);
+
 // Moves the old folders (names of entries in target) aside and the staging folder's fresh ones
 // (names) into target. On a failure puts back what it can and returns false with ec set.
 bool SwapFolders(const std::filesystem::path& target, const std::vector<std::string>& old,

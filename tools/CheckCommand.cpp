@@ -53,6 +53,9 @@ std::string Wording(const Finding& f, const std::string& folder) {
             return "сборка теста в эту папку была прервана, набор может быть неполным "
                    "(завершите её: geotest-cli build --finish " +
                    folder + ")";
+        case Kind::BuildLeftovers:
+            return "прерванная сборка оставила в папке скрытые " + f.Detail +
+                   ": набор цел, а их уберёт geotest-cli build --finish " + folder;
         case Kind::Found:
             return "найден";
         case Kind::FoundInOtherCase:

@@ -279,6 +279,16 @@ std::vector<Breakage> Rows() {
                      Write(d, "Question/Question 4.txt", std::string("text\r\n\0\0\0", 9));
                  },
                  "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        // What an interrupted build leaves beside a whole set: named, not an error.
+        Breakage{"build_staging_left",
+                 [](const TempDir& d) { d.MakeDir(".geotest-build/Question"); }, ".",
+                 Severity::Warning, Kind::BuildLeftovers, ".geotest-build"},
+        Breakage{"old_folders_and_half_a_journal_left",
+                 [](const TempDir& d) {
+                     d.MakeDir(".geotest-previous/Pic");
+                     Write(d, ".geotest-swap.new", "");
+                 },
+                 ".", Severity::Warning, Kind::BuildLeftovers, ".geotest-previous, .geotest-swap.new"},
         // Saved with zero bytes after the text (a tool that pads files): neither UTF-16 nor hidden.
         Breakage{"text_padded_with_zero_bytes",
                  [](const TempDir& d) {

@@ -106,6 +106,9 @@ std::vector<Breakage> Rows() {
                  [](const TempDir& d) { d.Write(".geotest-swap", "geotest folder swap 1\n"); }, 1,
                  "ошибка: .: сборка теста в эту папку была прервана, набор может быть неполным "
                  "(завершите её: geotest-cli build --finish .)"},
+        Breakage{"build_leftovers", [](const TempDir& d) { d.MakeDir(".geotest-build/Pic"); }, 0,
+                 "замечание: .: прерванная сборка оставила в папке скрытые .geotest-build: набор "
+                 "цел, а их уберёт geotest-cli build --finish ."},
         Breakage{"utf8_key", [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "А\r\nВ\r\n"); },
                  1, "ошибка: Answer/Answer 6.txt: ключ сохранён в UTF-8"},
         Breakage{"lower_case_letter",
