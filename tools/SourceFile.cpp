@@ -126,8 +126,15 @@ class Parser {
             return;
         }
         if (line.starts_with("#")) {
-            if (current_ != nullptr && !inFields_ && !current_->Text.empty())
-                comments_.push_back(lineNo);
+            // Inside a question a comment may be text meant to be shown ("#1 в мире", a first
+            // sentence numbered "#1."): skipped, but named.
+            if (current_ != nullptr) {
+                errors_.push_back({lineNo,
+                                   "строка в вопросе " + Number() +
+                                       " начинается с # и пропущена как комментарий (если это "
+                                       "текст, поставьте перед # пробел)",
+                                   true});
+            }
             return;
         }
         if (const Header header = QuestionHeader(line); header.Number != 0) {
@@ -183,7 +190,6 @@ class Parser {
 
     // The end of the current question: what it lacks.
     void End() {
-        comments_.clear();
         if (current_ == nullptr) return;
         while (!current_->Text.empty() && Trim(current_->Text.back()).empty())
             current_->Text.pop_back();
@@ -234,17 +240,6 @@ class Parser {
 
     void TextLine(int lineNo, const std::string& line) {
         if (current_->Text.empty() && Trim(line).empty()) return;
-        if (!Trim(line).empty()) {
-            // Comments between two lines of text: maybe text meant to be shown.
-            for (const int comment : comments_) {
-                errors_.push_back({comment,
-                                   "строка внутри текста вопроса " + Number() +
-                                       " начинается с # и пропущена как комментарий (если это "
-                                       "текст, поставьте перед # пробел)",
-                                   true});
-            }
-            comments_.clear();
-        }
         std::string converted, why;
         if (!ToCp1251(line, converted, why)) Error(lineNo, why);
         current_->Text.push_back(converted);
@@ -255,7 +250,6 @@ class Parser {
     SourceQuestion* current_ = nullptr;
     bool inFields_ = false;
     int answerLine_ = 0;
-    std::vector<int> comments_;  // comment lines since the last text line of the current question
 };
 
 }  // namespace

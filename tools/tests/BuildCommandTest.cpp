@@ -422,18 +422,38 @@ INSTANTIATE_TEST_SUITE_P(
                      "ней только «Вопрос 5»"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A "#" line between two lines of a question's text is skipped, with a warning: it may be text.
-TEST_F(BuildCommand, ACommentInsideATextIsAWarning) {
-    const auto result =
-        Build(Replace(Source(), "3. Какие страны?\n", "3. Какие страны?\n# 1 в мире\nА) Чад\n"));
-    EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_NE(
-        result.out.find("замечание: source.txt, строка " + std::to_string(QuestionLine(3) + 4) +
-                        ": строка внутри текста вопроса 3 начинается с #"),
-        std::string::npos)
-        << result.out;
-    EXPECT_EQ(Slurp(Out() / "Question/Question 3.txt"),
-              Utf8ToCp1251("3. Какие страны?\r\nА) Чад\r\n"));
+// A "#" line inside a question is skipped, with a warning naming it: it may be text, between
+// two lines of the text, right after the fields (a first sentence numbered "#1."), or after the
+// last line. Before the first question it is a comment, nothing said.
+TEST_F(BuildCommand, ACommentInsideAQuestionIsAWarning) {
+    struct Case {
+        const char* name;
+        std::string from, to;
+        int line;  // of the "#" line, from question 3's header
+        std::string text;
+    };
+    const Case cases[] = {
+        {"between_text_lines", "3. Какие страны?\n", "3. Какие страны?\n# 1 в мире\nА) Чад\n", 4,
+         "3. Какие страны?\r\nА) Чад\r\n"},
+        {"right_after_the_fields", "3. Какие страны?\n", "#3. Какие страны?\nА) Чад\n", 3,
+         "А) Чад\r\n"},
+        {"after_the_last_line", "3. Какие страны?\n", "3. Какие страны?\n# Китай\n", 4,
+         "3. Какие страны?\r\n"},
+    };
+    for (const Case& c : cases) {
+        const auto result = Build(Replace(Source(), c.from, c.to), {"--force"});
+        EXPECT_EQ(result.status, 0) << c.name << result.out;
+        EXPECT_NE(result.out.find("замечание: source.txt, строка " +
+                                  std::to_string(QuestionLine(3) + c.line) +
+                                  ": строка в вопросе 3 начинается с # и пропущена как "
+                                  "комментарий (если это текст, поставьте перед # пробел)"),
+                  std::string::npos)
+            << c.name << result.out;
+        EXPECT_EQ(Slurp(Out() / "Question/Question 3.txt"), Utf8ToCp1251(c.text)) << c.name;
+    }
+    // The source's own comment lines, before the first question, are no warning.
+    const auto clean = Build(Source(), {"--force"});
+    EXPECT_EQ(clean.out.find("замечание"), std::string::npos) << clean.out;
 }
 
 TEST_F(BuildCommand, AnExistingDataSetIsReplacedOnlyWithForce) {
