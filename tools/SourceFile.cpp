@@ -59,6 +59,14 @@ bool Field(const std::string& line, std::string_view name, std::string& value) {
     return true;
 }
 
+// A no-break space (U+00A0, which editors put after "Вопрос" or a colon unseen) taken as a
+// space, for telling headers and fields.
+std::string NoBreakSpacesAsSpaces(std::string line) {
+    for (std::size_t at; (at = line.find("\xC2\xA0")) != std::string::npos;)
+        line.replace(at, 2, " ");
+    return line;
+}
+
 // One error for a whole source that is not UTF-8, or none when it is (or is UTF-8 but for a few
 // damaged lines, which are then named one by one).
 std::optional<SourceError> NotUtf8(std::string_view bytes) {
@@ -103,6 +111,7 @@ bool ToCp1251(const std::string& line, std::string& out, std::string& why) {
 // A letter of the answer that is not an option, and what it most likely is.
 std::string NotAnOption(const std::string& letter) {
     std::string text = "«" + letter + "» не буква варианта (А Б В Г Д Е Ж З И К)";
+    if (letter == "3") return text + ": «3» — цифра, видимо, имелась в виду буква «З»";
     if (const std::string meant = check::OptionMeantBy(Utf8ToCp1251(letter)); !meant.empty())
         return text + ": видимо, имелась в виду «" + Cp1251ToUtf8(meant) + "»";
     if (letter == "Й") return text + ": после И идёт К";
@@ -137,8 +146,9 @@ class Parser {
             }
             return;
         }
-        if (const Header header = QuestionHeader(line); header.Number != 0) {
-            Begin(lineNo, line, header);
+        const std::string plain = NoBreakSpacesAsSpaces(line);
+        if (const Header header = QuestionHeader(plain); header.Number != 0) {
+            Begin(lineNo, plain, header);
             return;
         }
         if (current_ == nullptr) {
@@ -148,7 +158,8 @@ class Parser {
                       "комментарием, начав её с #)");
             return;
         }
-        if (inFields_ && (Trim(line).empty() || FieldLine(lineNo, line))) return;
+        if (inFields_ && (Trim(plain).empty() || FieldLine(lineNo, plain))) return;
+        if (!inFields_ && FieldAfterText(lineNo, plain)) return;
         inFields_ = false;
         TextLine(lineNo, line);
     }
@@ -186,6 +197,7 @@ class Parser {
         current_ = &out_.back();
         inFields_ = true;
         answerLine_ = 0;
+        answerMisplaced_ = false;
     }
 
     // The end of the current question: what it lacks.
@@ -197,7 +209,7 @@ class Parser {
             Error(current_->Line, "у вопроса " + Number() + " нет строки «Рисунок: файл»");
         if (answerLine_ == 0)
             Error(current_->Line, "у вопроса " + Number() + " нет строки «Ответ: буквы»");
-        else if (current_->Letters.empty())
+        else if (current_->Letters.empty() && !answerMisplaced_)
             Error(current_->Line, "у вопроса " + Number() + " не указаны правильные буквы");
     }
 
@@ -238,6 +250,25 @@ class Parser {
         return true;
     }
 
+    // A "Рисунок:" or "Ответ:" line after the question's text has begun: an error of its own
+    // line (and the question is not said to lack it); false when the line is neither.
+    bool FieldAfterText(int lineNo, const std::string& line) {
+        std::string value;
+        const char* name = Field(line, "Рисунок", value) ? "Рисунок"
+                           : Field(line, "Ответ", value) ? "Ответ"
+                                                         : nullptr;
+        if (name == nullptr) return false;
+        Error(lineNo, std::string("строка «") + name + ":» стоит после текста вопроса " + Number() +
+                          ": перенесите её выше текста, под строку «Вопрос " + Number() + "»");
+        if (std::string_view(name) == "Рисунок" && current_->PictureLine == 0)
+            current_->PictureLine = lineNo;
+        if (std::string_view(name) == "Ответ" && answerLine_ == 0) {
+            answerLine_ = lineNo;
+            answerMisplaced_ = true;
+        }
+        return true;
+    }
+
     void TextLine(int lineNo, const std::string& line) {
         if (current_->Text.empty() && Trim(line).empty()) return;
         std::string converted, why;
@@ -250,6 +281,7 @@ class Parser {
     SourceQuestion* current_ = nullptr;
     bool inFields_ = false;
     int answerLine_ = 0;
+    bool answerMisplaced_ = false;  // its line stood after the text (said there)
 };
 
 }  // namespace

@@ -415,12 +415,45 @@ INSTANTIATE_TEST_SUITE_P(
                          return testing::Utf16(fs::path(text).u16string());
                      },
                      0, "файл сохранён в UTF-16 («Юникод» Блокнота)"},
+        OneErrorCase{"answer_with_a_digit_for_ze",
+                     [] { return Replace(Source(), "Ответ: А, В\n", "Ответ: Б Ж 3\n"); },
+                     QuestionLine(1) + 2,
+                     "«3» не буква варианта (А Б В Г Д Е Ж З И К): «3» — цифра, видимо, имелась в "
+                     "виду буква «З»"},
+        OneErrorCase{"answer_after_the_text",
+                     [] {
+                         return Replace(Source(), "Ответ: А, В\n2. Какие страны?\n",
+                                        "2. Какие страны?\nОтвет: А, В\n");
+                     },
+                     QuestionLine(2) + 3,
+                     "строка «Ответ:» стоит после текста вопроса 2: перенесите её выше текста, под "
+                     "строку «Вопрос 2»"},
+        OneErrorCase{"picture_after_the_text",
+                     [] {
+                         return Replace(Source(), "Рисунок: p.bmp\nОтвет: А, В\n4. Какие страны?\n",
+                                        "Ответ: А, В\n4. Какие страны?\nРисунок: p.bmp\n");
+                     },
+                     QuestionLine(4) + 3,
+                     "строка «Рисунок:» стоит после текста вопроса 4: перенесите её выше текста, "
+                     "под строку «Вопрос 4»"},
         OneErrorCase{"header_with_more_after_its_number",
                      [] { return Replace(Source(), "Вопрос 5\n", "Вопрос 5 (карта)\n"); },
                      QuestionLine(5),
                      "строка похожа на заголовок вопроса, но в ней «Вопрос 5 (карта)»: оставьте в "
                      "ней только «Вопрос 5»"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A no-break space, which an editor may put after "Вопрос" or a colon unseen, is taken as a
+// space: the source builds as if it were one.
+TEST_F(BuildCommand, NoBreakSpacesInHeadersAndFieldsAreSpaces) {
+    std::string source = Replace(Source(), "Вопрос 2\n", "Вопрос\u00A02\n");
+    source = Replace(source, "Рисунок: p.bmp\nОтвет: А, В\n3.",
+                     "Рисунок:\u00A0p.bmp\nОтвет:\u00A0А,\u00A0В\n3.");
+    const auto result = Build(source);
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(Slurp(Out() / "Answer/Answer 3.txt"), Utf8ToCp1251("А\r\nВ\r\n"));
+    EXPECT_EQ(Slurp(Out() / "Question/Question 2.txt"), Utf8ToCp1251("2. Какие страны?\r\n"));
+}
 
 // A "#" line inside a question is skipped, with a warning naming it: it may be text, between
 // two lines of the text, right after the fields (a first sentence numbered "#1."), or after the
