@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
 #include <optional>
 
 #include "engine/Engine.h"
@@ -302,6 +304,57 @@ std::vector<Finding> CheckKey(int n) {
     return out.Take();
 }
 
+// A name as a person reads it: letter case folded as the host lookup does, and the Russian
+// letters drawn like Latin ones (in either case) taken as those.
+std::u32string ReadAlike(const std::string& name) {
+    std::u32string key = FoldedName(name);
+    static const std::u32string kRussian = U"аеорсухквмнт", kLatin = U"aeopcyxkbmht";
+    for (char32_t& c : key) {
+        if (const std::size_t at = kRussian.find(c); at != std::u32string::npos) c = kLatin[at];
+    }
+    return key;
+}
+
+// The names in folder (host text) that read alike, in groups of two or more.
+std::vector<std::vector<std::string>> NamesReadAlike(const std::filesystem::path& folder) {
+    std::map<std::u32string, std::vector<std::string>> groups;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = HostPathOf(it->path().filename());
+        groups[ReadAlike(name)].push_back(name);
+    }
+    std::vector<std::vector<std::string>> twins;
+    for (auto& [key, names] : groups) {
+        if (names.size() < 2) continue;
+        std::sort(names.begin(), names.end());
+        twins.push_back(std::move(names));
+    }
+    return twins;
+}
+
+// Twins in the data set's folder, and in each of its folders that reads as a data set folder.
+void AddNameTwins(std::vector<Finding>& all) {
+    std::vector<std::string> folders = {"."};
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = HostPathOf(it->path().filename());
+        for (const std::string_view data : DataSetFolderNames) {
+            std::error_code notDir;
+            if (ReadAlike(name) == ReadAlike(std::string(data)) && it->is_directory(notDir))
+                folders.push_back(name);
+        }
+    }
+    std::sort(folders.begin() + 1, folders.end());
+    for (const std::string& folder : folders) {
+        for (const std::vector<std::string>& names : NamesReadAlike(FsPath(folder))) {
+            std::string detail;
+            for (const std::string& name : names) detail += (detail.empty() ? "" : ", ") + name;
+            all.push_back(Finding{folder, Severity::Warning, Kind::NameTwins, detail, 0, 0, {}});
+        }
+    }
+}
+
 }  // namespace
 
 std::string ShownPath(const std::string& formedPath) {
@@ -317,6 +370,7 @@ std::vector<Finding> CheckDataSet() {
         for (const std::string& name : left) names += (names.empty() ? "" : ", ") + name;
         all.push_back(Finding{".", Severity::Warning, Kind::BuildLeftovers, names, 0, 0, {}});
     }
+    AddNameTwins(all);
     for (int n = 1; n <= QuestionCount; ++n) {
         for (auto&& findings : {CheckText(n), CheckPicture(n), CheckKey(n)}) {
             all.insert(all.end(), findings.begin(), findings.end());

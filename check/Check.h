@@ -24,6 +24,11 @@ enum class Kind {
     // The folder: an interrupted build left hidden entries, the set itself whole (File: ".";
     // Detail: their names).
     BuildLeftovers,
+    // Two or more names in the data set's folder or one of its folders that differ only in
+    // letter case or in Russian letters drawn like Latin ones ("Аnswer" with a Russian А): the
+    // program takes one, a copy to Windows or a USB stick keeps one. File: the folder ("." or
+    // "Answer" as it is on disk); Detail: the names, ", " between them.
+    NameTwins,
     // Finding the file. Detail: for FoundInOtherCase the name on disk; for CannotOpen the host's
     // text for the error.
     Found,

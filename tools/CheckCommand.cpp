@@ -56,6 +56,11 @@ std::string Wording(const Finding& f, const std::string& folder) {
         case Kind::BuildLeftovers:
             return "прерванная сборка оставила в папке скрытые " + f.Detail +
                    ": набор цел, а их уберёт geotest-cli build --finish " + folder;
+        case Kind::NameTwins:
+            return "имена " + f.Detail +
+                   " различаются только регистром букв или похожими русскими и латинскими "
+                   "буквами: программа возьмёт одно из них, а при копировании на Windows или "
+                   "флешку останется одно (оставьте одно, другие переименуйте или удалите)";
         case Kind::Found:
             return "найден";
         case Kind::FoundInOtherCase:

@@ -279,6 +279,15 @@ std::vector<Breakage> Rows() {
                      Write(d, "Question/Question 4.txt", std::string("text\r\n\0\0\0", 9));
                  },
                  "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        // Names that read alike: the program takes one, a copy to Windows keeps one.
+        Breakage{"russian_a_in_a_folder_name",
+                 [](const TempDir& d) { Write(d, "\xD0\x90nswer/Answer 1.txt", "\xC0\r\n"); },
+                 ".", Severity::Warning, Kind::NameTwins, "Answer, \xD0\x90nswer"},
+        Breakage{"russian_er_in_a_file_name",
+                 [](const TempDir& d) {
+                     Write(d, "Pic/\xD0\xA0ic 2.bmp", Slurp(d.Path() / "Pic/Pic 2.bmp"));
+                 },
+                 "Pic", Severity::Warning, Kind::NameTwins, "Pic 2.bmp, \xD0\xA0ic 2.bmp"},
         // What an interrupted build leaves beside a whole set: named, not an error.
         Breakage{"build_staging_left",
                  [](const TempDir& d) { d.MakeDir(".geotest-build/Question"); }, ".",
@@ -314,6 +323,11 @@ std::vector<Breakage> Rows() {
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC1\r\n\xC6\r\n\x1A"); },
                  "", Severity::Ok, Kind::Found, "", 0, 0, 0}};
 #ifndef _WIN32
+    // Only a host that tells letter case apart holds both.
+    rows.push_back(Breakage{"case_twins_in_a_folder",
+                            [](const TempDir& d) { Write(d, "Answer/ANSWER 1.TXT", "\xC1\r\n"); },
+                            "Answer", Severity::Warning, Kind::NameTwins,
+                            "ANSWER 1.TXT, Answer 1.txt"});
     rows.push_back(Breakage{"fifo_instead_of_key",
                             [](const TempDir& d) {
                                 Remove(d, "Answer/Answer 2.txt");

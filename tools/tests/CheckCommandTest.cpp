@@ -106,6 +106,11 @@ std::vector<Breakage> Rows() {
                  [](const TempDir& d) { d.Write(".geotest-swap", "geotest folder swap 1\n"); }, 1,
                  "ошибка: .: сборка теста в эту папку была прервана, набор может быть неполным "
                  "(завершите её: geotest-cli build --finish .)"},
+        Breakage{"name_twins",
+                 [](const TempDir& d) { d.Write("\xD0\x90nswer/Answer 1.txt", "\xC0\r\n"); }, 0,
+                 "замечание: .: имена Answer, Аnswer различаются только регистром букв или "
+                 "похожими русскими и латинскими буквами: программа возьмёт одно из них, а при "
+                 "копировании на Windows или флешку останется одно"},
         Breakage{"build_leftovers", [](const TempDir& d) { d.MakeDir(".geotest-build/Pic"); }, 0,
                  "замечание: .: прерванная сборка оставила в папке скрытые .geotest-build: набор "
                  "цел, а их уберёт geotest-cli build --finish ."},
