@@ -61,10 +61,15 @@ bool Field(const std::string& line, std::string_view name, std::string& value) {
 
 // A no-break space (U+00A0, which editors put after "Вопрос" or a colon unseen) taken as a
 // space, for telling headers and fields.
-std::string NoBreakSpacesAsSpaces(std::string line) {
-    for (std::size_t at; (at = line.find("\xC2\xA0")) != std::string::npos;)
-        line.replace(at, 2, " ");
-    return line;
+std::string NoBreakSpacesAsSpaces(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool noBreak = line.compare(i, 2, "\xC2\xA0") == 0;
+        out += noBreak ? ' ' : line[i];
+        i += noBreak;
+    }
+    return out;
 }
 
 // One error for a whole source that is not UTF-8, or none when it is (or is UTF-8 but for a few
