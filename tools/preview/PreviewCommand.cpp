@@ -67,6 +67,36 @@ std::string Numbered(int n) {
     return (n < 10 ? "question-0" : "question-") + std::to_string(n) + ".png";
 }
 
+constexpr const char* kOverview = "overview.png";
+
+// What stands where the preview writes a picture: nothing, an earlier preview (a regular file of
+// that name holding a PNG), or something of somebody's (a link, a folder, another file), which
+// the preview never writes over or through.
+enum class Place { Free, EarlierPreview, Taken };
+
+Place PlaceOf(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (status.type() == fs::file_type::not_found) return Place::Free;
+    if (ec || status.type() != fs::file_type::regular) return Place::Taken;
+    const auto bytes = ReadWholeFile(file);
+    return bytes && bytes->starts_with("\x89PNG\r\n\x1A\n") ? Place::EarlierPreview : Place::Taken;
+}
+
+// A picture written beside its place and then moved into it: a link standing there is replaced,
+// never written through.
+bool WritePicture(const fs::path& file, const std::string& png) {
+    const fs::path fresh = file.parent_path() / (file.filename().string() + ".new");
+    std::error_code ec;
+    if (!WriteWholeFile(fresh, png)) {
+        fs::remove(fresh, ec);
+        return false;
+    }
+    fs::rename(fresh, file, ec);
+    if (ec) fs::remove(fresh, ec);
+    return !ec;
+}
+
 // Draws each question's screen into OUT and the overview sheet; fails (Failure) when it cannot
 // draw. Returns the command's exit status. folder: the data set's folder as the teacher named it.
 int DrawPreview(const fs::path& out, const std::string& folder) {
@@ -92,7 +122,7 @@ int DrawPreview(const fs::path& out, const std::string& folder) {
         screens.push_back(screens::Form2->Snapshot());
         failed.push_back(!reports.empty());
         const fs::path file = out / Numbered(n);
-        if (!WriteWholeFile(file, EncodePng(screens.back()))) {
+        if (!WritePicture(file, EncodePng(screens.back()))) {
             std::cerr << "geotest-cli preview: не удалось записать «" << HostPathOf(file) << "»\n";
             return 1;
         }
@@ -119,8 +149,8 @@ int DrawPreview(const fs::path& out, const std::string& folder) {
         overview->Images[i]->SetPicture(
             FitPicture(screens[i], cellWidth, cellHeight, PictureBackground));
     }
-    const fs::path sheet = out / "overview.png";
-    if (!WriteWholeFile(sheet, EncodePng(overview->Snapshot()))) {
+    const fs::path sheet = out / kOverview;
+    if (!WritePicture(sheet, EncodePng(overview->Snapshot()))) {
         std::cerr << "geotest-cli preview: не удалось записать «" << HostPathOf(sheet) << "»\n";
         return 1;
     }
@@ -163,6 +193,25 @@ int PreviewCommand(const Args& args) {
                   << "»: " << why << '\n';
         return 2;
     }
+
+    // Nothing is written unless every picture's place is free or holds an earlier preview.
+    std::vector<std::string> names;
+    for (int n = 1; n <= QuestionCount; ++n) names.push_back(Numbered(n));
+    names.push_back(kOverview);
+    int earlier = 0;
+    for (const std::string& name : names) {
+        const Place place = PlaceOf(out / name);
+        if (place == Place::Taken) {
+            std::cerr << "geotest-cli preview: в папке «" << paths.back() << "» уже есть «" << name
+                      << "», и это не прежний просмотр (ссылка, папка или другой файл): ничего не "
+                         "записано (укажите другую папку или уберите его)\n";
+            return 1;
+        }
+        earlier += place == Place::EarlierPreview;
+    }
+    if (earlier > 0)
+        std::cout << "Прежний просмотр в «" << paths.back() << "» заменяется (" << earlier
+                  << " картинок).\n";
 
     try {
         return DrawPreview(out, paths.size() == 2 ? paths.front() : ".");

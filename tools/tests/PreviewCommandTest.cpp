@@ -135,7 +135,7 @@ TEST(PreviewCommand, ErrorsTheScreensDoNotShowAreSaidAsCheckSaysThem) {
 TEST(PreviewCommand, APictureThatCannotBeWrittenIsAFailureNotAWrongArgument) {
     TempDir dir;
     CopySample(dir);
-    dir.MakeDir("preview/question-01.png");
+    dir.MakeDir("preview/question-01.png.new");  // where the picture is written before its move
     const auto result = RunCli(dir.Path(), {"preview", "preview"});
     EXPECT_EQ(result.status, 1) << result.err;
     // (Qt may say something of its own before.)
@@ -143,6 +143,50 @@ TEST(PreviewCommand, APictureThatCannotBeWrittenIsAFailureNotAWrongArgument) {
                               dir.HostPathOf("preview/question-01.png") + "»\n"),
               std::string::npos)
         << result.err;
+}
+
+// The preview writes only pictures it makes and its own earlier ones: never over a teacher's file
+// of the same name, never through a link; nothing at all then.
+TEST(PreviewCommand, NeverWritesOverSomebodysFileOrThroughALink) {
+    TempDir dir;
+    CopySample(dir);
+    dir.Write("preview/overview.png", "a teacher's notes");
+    auto result = RunCli(dir.Path(), {"preview", "preview"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.err.find("geotest-cli preview: в папке «preview» уже есть «overview.png», и "
+                              "это не прежний просмотр"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(Slurp(dir.Path() / "preview/overview.png"), "a teacher's notes");
+    EXPECT_FALSE(fs::exists(dir.Path() / "preview/question-01.png"));
+#ifndef _WIN32
+    fs::remove(dir.Path() / "preview/overview.png");
+    dir.Write("elsewhere.png", "\x89PNG\r\n\x1A\n and somebody's");
+    fs::create_symlink(dir.Path() / "elsewhere.png", dir.Path() / "preview/question-03.png");
+    result = RunCli(dir.Path(), {"preview", "preview"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.err.find("уже есть «question-03.png», и это не прежний просмотр"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(Slurp(dir.Path() / "elsewhere.png"), "\x89PNG\r\n\x1A\n and somebody's");
+    EXPECT_FALSE(fs::exists(dir.Path() / "preview/question-01.png"));
+#endif
+}
+
+// Its own earlier preview is replaced, and it says so.
+TEST(PreviewCommand, ReplacesItsOwnEarlierPreviewAndSaysSo) {
+    TempDir dir;
+    CopySample(dir);
+    ASSERT_EQ(RunCli(dir.Path(), {"preview", "preview"}).status, 0);
+    EXPECT_EQ(RunCli(dir.Path(), {"preview", "preview"}).status, 0);
+    const auto result = RunCli(dir.Path(), {"preview", "preview"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Прежний просмотр в «preview» заменяется (16 картинок)."),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(Png(dir.Path() / "preview/overview.png").Width, 8 + 5 * (kScreenWidth / 3 + 8));
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "preview"))
+        EXPECT_EQ(entry.path().extension(), ".png") << entry.path();  // no ".new" left
 }
 
 }  // namespace
