@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -164,6 +165,44 @@ void RefuseFilesInReplacedFolders(const BuildArgs& args, const std::vector<fs::p
     }
 }
 
+// Errors for what a replaced folder holds besides the set's own files (a photo, notes, old keys),
+// and for a plain file standing where a data set folder goes: --force replaces the set, and the
+// replaced folders are deleted whole after the swap.
+void RefuseOthersFilesInReplacedFolders(const BuildArgs& args,
+                                        const std::vector<fs::path>& replaced,
+                                        std::vector<SourceError>& errors) {
+    std::set<std::u32string> setFiles;  // "question/question 1.txt", folded as names are matched
+    for (int n = 1; n <= QuestionCount; ++n) {
+        for (const std::string& formed : {QuestionTextPath(n), PicturePath(n), AnswerKeyPath(n)})
+            setFiles.insert(FoldedName(ShownDataSetPath(formed)));
+    }
+    for (const fs::path& folder : replaced) {
+        const std::string name = HostPathOf(folder.filename());
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(folder, ec))) {
+            errors.push_back({0, "в папке " + args.Target + " лежит «" + name +
+                                     "», а не папка набора: сборка заменила бы это (переименуйте "
+                                     "или перенесите его)"});
+            continue;
+        }
+        std::vector<std::string> others;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string entry = HostPathOf(it->path().filename());
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError) ||
+                !setFiles.contains(FoldedName(name + "/" + entry)))
+                others.push_back(entry);
+        }
+        if (others.empty()) continue;
+        std::sort(others.begin(), others.end());
+        std::string list;
+        for (const std::string& other : others) list += (list.empty() ? "«" : ", «") + other + "»";
+        errors.push_back({0, "в папке " + args.Target + "/" + name +
+                                 " есть то, что не входит в набор: " + list +
+                                 "; сборка удалила бы это вместе с папкой (перенесите оттуда)"});
+    }
+}
+
 // The new set written into the staging folder, every file flushed to disk.
 bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& questions,
                   const std::vector<TBitmap>& pictures, std::error_code& ec) {
@@ -249,6 +288,7 @@ int Build(const BuildArgs& args) {
         return giveUp(1);
     }
     RefuseFilesInReplacedFolders(args, existing, questions, errors);
+    RefuseOthersFilesInReplacedFolders(args, existing, errors);
     std::stable_sort(errors.begin(), errors.end(), [](const SourceError& a, const SourceError& b) {
         return (a.Line == 0 ? INT_MAX : a.Line) < (b.Line == 0 ? INT_MAX : b.Line);
     });

@@ -119,6 +119,45 @@ TEST_F(BuildSafety, RefusesToReplaceAFolderHoldingItsSourceOrAPicture) {
     EXPECT_EQ(WholeSet(Out(), {"Б"}), "Б");
 }
 
+// --force replaces the set's own files; anything else in its folders (a photo, notes, a folder of
+// old keys) or a plain file where a folder goes stops the build, named, and stays.
+TEST_F(BuildSafety, ForceNeverDeletesWhatIsNotTheSets) {
+    ASSERT_EQ(Build("Б").status, 0);
+    dir_.Write("out/Pic/photo.jpg", "a teacher's photo");
+    dir_.Write("out/Question/notes.txt", "notes");
+    dir_.Write("out/Answer/old/Answer 1.txt", "\xC0\r\n");
+    auto result = Build("Г");
+    EXPECT_EQ(result.status, 1) << result.out;
+    for (const char* said :
+         {"в папке out/Answer есть то, что не входит в набор: «old»; сборка удалила бы это "
+          "вместе с папкой (перенесите оттуда)",
+          "в папке out/Pic есть то, что не входит в набор: «photo.jpg»",
+          "в папке out/Question есть то, что не входит в набор: «notes.txt»"})
+        EXPECT_NE(result.out.find(said), std::string::npos) << said << result.out;
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
+    EXPECT_EQ(Slurp(Out() / "Pic/photo.jpg"), "a teacher's photo");
+    EXPECT_EQ(Slurp(Out() / "Question/notes.txt"), "notes");
+    EXPECT_TRUE(fs::exists(Out() / "Answer/old/Answer 1.txt"));
+
+    // Moved away, the set is replaced.
+    fs::remove(Out() / "Pic/photo.jpg");
+    fs::remove(Out() / "Question/notes.txt");
+    fs::remove_all(Out() / "Answer/old");
+    EXPECT_EQ(Build("Г").status, 0);
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
+}
+
+TEST_F(BuildSafety, ForceNeverReplacesAFileWhereAFolderGoes) {
+    dir_.Write("out/Pic", "a teacher's file named Pic");
+    const auto result = Build("Б");
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("в папке out лежит «Pic», а не папка набора: сборка заменила бы "
+                              "это (переименуйте или перенесите его)"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(Slurp(Out() / "Pic"), "a teacher's file named Pic");
+}
+
 // Held by this process: the build waits a while, then gives up without writing anything.
 TEST_F(BuildSafety, ASecondBuildIntoTheSameFolderWaitsThenFails) {
     ASSERT_EQ(Build("Б").status, 0);
