@@ -40,6 +40,10 @@ std::optional<FolderLock> FolderLock::TryHold(const std::filesystem::path& folde
     return FolderLock(reinterpret_cast<std::intptr_t>(file));
 }
 
+bool KeepOwner(const std::filesystem::path&, const std::filesystem::path&) {
+    return true;
+}
+
 bool FlushToDisk(const std::filesystem::path& path) {
     const HANDLE file =
         ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

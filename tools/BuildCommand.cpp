@@ -238,9 +238,7 @@ bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& qu
 }
 
 std::string Why(const std::error_code& ec) {
-    // A full disk in the teacher's words, whatever the host calls it.
-    if (ec == std::errc::no_space_on_device) return ": на диске не хватает места";
-    return ec ? ": " + Cp1251ToUtf8(HostTextToCp1251(ec.message())) : std::string();
+    return ec ? ": " + FailureText(ec) : std::string();
 }
 
 // Completes what an interrupted build left in target; false (said) when it cannot.

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "platform/Cp1251.h"
 #include "platform/FileErrors.h"
+#include "platform/FolderLock.h"
 #include "platform/HostFile.h"
 #include "platform/HostPaths.h"
 #include "platform/HostText.h"
@@ -23,6 +24,7 @@ namespace {
 using check::Finding;
 using check::Kind;
 using check::Severity;
+namespace fs = std::filesystem;
 
 class Report {
   public:
@@ -173,22 +175,80 @@ std::string Wording(const Finding& f, const std::string& folder) {
     return {};
 }
 
-// The text of a failed file operation, for a teacher.
-std::string Why(const std::error_code& ec) {
-    return Cp1251ToUtf8(HostTextToCp1251(ec.message()));
+// A free name for the backup of original: NAME.bak, or NAME.bak.2, .3, ... when an older backup
+// of other bytes holds it. One holding these very bytes (a run cut off before its rename) serves.
+fs::path BackupFor(const fs::path& original, const std::string& bytes, bool& present) {
+    for (int n = 1;; ++n) {
+        const fs::path backup = original.parent_path() /
+                                (original.filename().native() + FsPath(".bak").native() +
+                                 (n == 1 ? fs::path() : FsPath("." + std::to_string(n))).native());
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(backup, ec))) {
+            present = false;
+            return backup;
+        }
+        if (const auto held = ReadWholeFile(backup); held && *held == bytes) {
+            present = true;
+            return backup;
+        }
+    }
+}
+
+// Puts converted in place of original (a real file, links already followed) as build swaps a
+// set: the original's bytes kept as a backup first, the new bytes written beside it as NAME.new,
+// flushed, given the original's mode and owner, then renamed over it. Returns the backup's
+// name, or nothing with ec set.
+std::optional<fs::path> ReplaceKeepingBackup(const fs::path& original, const std::string& converted,
+                                             std::error_code& ec) {
+    const auto bytes = ReadWholeFile(original);
+    if (!bytes) {
+        ec = std::make_error_code(std::errc::io_error);
+        return std::nullopt;
+    }
+    bool present = false;
+    const fs::path backup = BackupFor(original, *bytes, present);
+    if (!present && (!WriteWholeFile(backup, *bytes, ec) || !FlushToDisk(backup))) {
+        if (!ec) ec = std::make_error_code(std::errc::io_error);
+        std::error_code ignored;
+        fs::remove(backup, ignored);
+        return std::nullopt;
+    }
+    const fs::path fresh =
+        original.parent_path() / (original.filename().native() + FsPath(".new").native());
+    const fs::perms mode = fs::status(original, ec).permissions();
+    if (!ec && WriteWholeFile(fresh, converted, ec) && FlushToDisk(fresh)) {
+        KeepOwner(original, fresh);  // where permitted; the rights below matter more
+        fs::permissions(fresh, mode, ec);
+        if (!ec) fs::rename(fresh, original, ec);
+        if (!ec) {
+            FlushToDisk(original.parent_path());
+            return backup;
+        }
+    }
+    if (!ec) ec = std::make_error_code(std::errc::io_error);
+    std::error_code ignored;
+    fs::remove(fresh, ignored);
+    return std::nullopt;
 }
 
 // Rewrites a UTF-8 or UTF-16 text or key as Windows-1251, keeping the original as NAME.bak; a
-// file that would lose or change a character is left as it is.
+// file that would lose or change a character, or that is read-only, is left as it is. Through a
+// link, the file it points to is converted and the link stays.
 void FixEncoding(Report& report, const std::string& formed) {
     const std::string name = check::ShownPath(formed);
     const ResolvedPath resolved = ResolveFormedPath(formed);
     if (resolved.HostError != 0) return;
+    std::error_code ec;
+    const fs::path original = fs::canonical(FsPath(resolved.HostPath), ec);
+    if (ec) return;
+    // What a run cut off before its rename left beside the file.
+    fs::remove(original.parent_path() / (original.filename().native() + FsPath(".new").native()),
+               ec);
     ReadOnlyFile probe;
     FileError error;
-    if (!probe.OpenHost(resolved.HostPath, error) || probe.Size() > MemoCapacity) return;
+    if (!probe.OpenHost(HostPathOf(original), error) || probe.Size() > MemoCapacity) return;
     probe.Close();
-    std::string bytes = ReadFilePrefix(resolved.HostPath, MemoCapacity);
+    std::string bytes = ReadFilePrefix(HostPathOf(original), MemoCapacity);
     const SavedAs saved = GuessSavedAs(bytes);
     if (saved == SavedAs::Utf16) {
         std::string text;
@@ -208,28 +268,20 @@ void FixEncoding(Report& report, const std::string& formed) {
                    "не переписан: в нём есть знаки, которых нет в Windows-1251");
         return;
     }
-    namespace fs = std::filesystem;
-    const fs::path original = FsPath(resolved.HostPath);
-    const fs::path backup = FsPath(resolved.HostPath + ".bak");
-    const std::string backupName = HostPathOf(backup.filename());
-    std::error_code ec;
-    if (fs::exists(backup, ec)) {
-        report.Say(Severity::Error, name, "не переписан: копия " + backupName + " уже есть");
+    if ((fs::status(original, ec).permissions() & fs::perms::owner_write) == fs::perms::none) {
+        report.Say(Severity::Error, name,
+                   "не переписан: файл только для чтения (снимите этот признак, если его можно "
+                   "переписать)");
         return;
     }
-    fs::copy_file(original, backup, ec);
-    const fs::path temporary = FsPath(resolved.HostPath + ".new");
-    if (!ec && !WriteWholeFile(temporary, converted))
-        ec = std::make_error_code(std::errc::io_error);
-    if (!ec) fs::rename(temporary, original, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        report.Say(Severity::Error, name, "не переписан: " + Why(ec));
+    const auto backup = ReplaceKeepingBackup(original, converted, ec);
+    if (!backup) {
+        report.Say(Severity::Error, name, "не переписан: " + FailureText(ec));
         return;
     }
-    report.Say(Severity::Ok, name,
-               "переписан в Windows-1251, прежний файл сохранён как " + backupName);
+    report.Say(
+        Severity::Ok, name,
+        "переписан в Windows-1251, прежний файл сохранён как " + HostPathOf(backup->filename()));
 }
 
 }  // namespace
@@ -259,9 +311,19 @@ int CheckCommand(const Args& args) {
     }
     Report report;
     if (fix) {
-        for (int n = 1; n <= QuestionCount; ++n) {
-            FixEncoding(report, QuestionTextPath(n));
-            FixEncoding(report, AnswerKeyPath(n));
+        // One writer at a time in a data set, build included.
+        bool busy = false;
+        const std::optional<FolderLock> lock = FolderLock::TryHold(".", busy);
+        if (!lock) {
+            report.Say(Severity::Error, ".",
+                       busy ? "файлы не переписаны: в эту папку сейчас пишет другая команда "
+                              "(build или check --fix-encoding): дождитесь её конца и повторите"
+                            : "файлы не переписаны: папку нельзя занять для записи");
+        } else {
+            for (int n = 1; n <= QuestionCount; ++n) {
+                FixEncoding(report, QuestionTextPath(n));
+                FixEncoding(report, AnswerKeyPath(n));
+            }
         }
     }
     for (const Finding& finding : check::CheckDataSet()) {

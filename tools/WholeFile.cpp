@@ -1,5 +1,8 @@
 #include "tools/WholeFile.h"
 
+#include "platform/Cp1251.h"
+#include "platform/HostText.h"
+
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -32,6 +35,11 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes,
     }
     ec = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
     return false;
+}
+
+std::string FailureText(const std::error_code& ec) {
+    if (ec == std::errc::no_space_on_device) return "на диске не хватает места";
+    return Cp1251ToUtf8(HostTextToCp1251(ec.message()));
 }
 
 bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {

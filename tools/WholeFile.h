@@ -16,4 +16,8 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes,
                     std::error_code& ec);
 bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// Why a file operation failed, for a teacher (UTF-8): a full disk said as such, anything else in
+// the host's words.
+std::string FailureText(const std::error_code& ec);
+
 }  // namespace geotest::cli

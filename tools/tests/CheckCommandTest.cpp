@@ -10,6 +10,7 @@
 
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
+#include "platform/FolderLock.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
@@ -234,6 +235,80 @@ TEST(CheckCommand, FixEncodingLeavesWhatItCannotConvert) {
     EXPECT_EQ(Slurp(dir.Path() / "Question/Question 2.txt"), damaged);
     EXPECT_FALSE(fs::exists(dir.Path() / "Question/Question 2.txt.bak"));
 }
+
+// What a cut-off run leaves (a NAME.new, a backup of the same bytes) does not stop the next one;
+// an older backup of other bytes is kept beside a new one.
+TEST(CheckCommand, FixEncodingRecoversFromACutOffRunAndKeepsOlderBackups) {
+    TempDir dir;
+    CopySample(dir);
+    const std::string utf8Key = "А\r\nВ\r\n";
+    dir.Write("Answer/Answer 6.txt", utf8Key);
+    dir.Write("Answer/Answer 6.txt.bak", utf8Key);     // copied, then cut off
+    dir.Write("Answer/Answer 6.txt.new", "\xC0\r\n");  // written, then cut off
+    dir.Write("Answer/Answer 7.txt", utf8Key);
+    dir.Write("Answer/Answer 7.txt.bak", "an older backup");
+    const auto fixed = RunCli(dir.Path(), {"check", "--fix-encoding"});
+    EXPECT_EQ(fixed.status, 0) << fixed.out;
+    EXPECT_NE(fixed.out.find("ок: Answer/Answer 6.txt: переписан в Windows-1251, прежний файл "
+                             "сохранён как Answer 6.txt.bak\n"),
+              std::string::npos)
+        << fixed.out;
+    EXPECT_NE(fixed.out.find("ок: Answer/Answer 7.txt: переписан в Windows-1251, прежний файл "
+                             "сохранён как Answer 7.txt.bak.2\n"),
+              std::string::npos)
+        << fixed.out;
+    EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt"), "\xC0\r\n\xC2\r\n");
+    EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt.bak"), utf8Key);
+    EXPECT_FALSE(fs::exists(dir.Path() / "Answer/Answer 6.txt.new"));
+    EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 7.txt.bak"), "an older backup");
+    EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 7.txt.bak.2"), utf8Key);
+}
+
+#ifndef _WIN32
+// Through a link the file it points to is converted and the link stays; the file keeps its mode
+// (and owner); a read-only file is not rewritten.
+TEST(CheckCommand, FixEncodingKeepsLinksModesAndReadOnlyFiles) {
+    TempDir dir;
+    CopySample(dir);
+    const std::string utf8Key = "А\r\nВ\r\n";
+    dir.Write("keys/real 6.txt", utf8Key);
+    fs::remove(dir.Path() / "Answer/Answer 6.txt");
+    fs::create_symlink(dir.Path() / "keys/real 6.txt", dir.Path() / "Answer/Answer 6.txt");
+    fs::permissions(dir.Path() / "keys/real 6.txt", static_cast<fs::perms>(0640));
+    dir.Write("Answer/Answer 7.txt", utf8Key);
+    fs::permissions(dir.Path() / "Answer/Answer 7.txt", static_cast<fs::perms>(0444));
+    const auto fixed = RunCli(dir.Path(), {"check", "--fix-encoding"});
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "Answer/Answer 6.txt"));
+    EXPECT_EQ(Slurp(dir.Path() / "keys/real 6.txt"), "\xC0\r\n\xC2\r\n");
+    EXPECT_EQ(Slurp(dir.Path() / "keys/real 6.txt.bak"), utf8Key);
+    EXPECT_EQ(fs::status(dir.Path() / "keys/real 6.txt").permissions(),
+              static_cast<fs::perms>(0640));
+    EXPECT_NE(fixed.out.find("ошибка: Answer/Answer 7.txt: не переписан: файл только для чтения"),
+              std::string::npos)
+        << fixed.out;
+    EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 7.txt"), utf8Key);
+    EXPECT_EQ(fs::status(dir.Path() / "Answer/Answer 7.txt").permissions(),
+              static_cast<fs::perms>(0444));
+}
+
+// While a build (or another fix) holds the data set, nothing is rewritten.
+TEST(CheckCommand, FixEncodingWritesNothingWhileTheSetIsHeld) {
+    TempDir dir;
+    CopySample(dir);
+    const std::string utf8Key = "А\r\nВ\r\n";
+    dir.Write("Answer/Answer 6.txt", utf8Key);
+    bool busy = false;
+    const auto lock = FolderLock::TryHold(dir.Path(), busy);
+    ASSERT_TRUE(lock.has_value());
+    const auto result = RunCli(dir.Path(), {"check", "--fix-encoding"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: .: файлы не переписаны: в эту папку сейчас пишет другая "
+                              "команда"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt"), utf8Key);
+}
+#endif
 
 }  // namespace
 }  // namespace geotest
