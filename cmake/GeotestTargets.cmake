@@ -19,10 +19,9 @@ function(geotest_settings target)
   if(GEOTEST_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
-     AND CMAKE_SIZEOF_VOID_P EQUAL 4)
-    # GCC 12 on 32 bits warns of an overlapping memcpy inside std::string's operator+ and insert
-    # at -O2 (GCC bugs 105329, 105651): a false positive, in the tests' string building.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 warns of an overlapping memcpy inside std::basic_string's operator+ and insert at
+    # -O2 (GCC bugs 105329, 105651), seen in both MinGW builds: a false positive.
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
   if(GEOTEST_BUILD_FUZZ)
