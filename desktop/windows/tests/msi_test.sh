@@ -267,13 +267,6 @@ check "after the refusal the newer version is still the one installed" \
 check "the refused downgrade leaves the data set's folder as it was" '[ "$(listing "$documents")" = "$before" ]'
 
 # ---- The 32-bit package on 64-bit Windows -----------------------------------------------------
-new_prefix_for install32
-install_silently "$msi32" 32 "$program_dir32" "$zip32" "$program_dir"
-check "its entry, «$product», is in the 32-bit registry view" \
-  'grep -qx "32|{[-0-9A-F]*}|DisplayName|$product" <<<"$(entries)"'
-link=$(shortcut)
-check "its shortcut starts Program Files (x86)\\geotest\\geotest.exe" \
-  '[ -n "$link" ] && grep -q "C:\\\\Program Files (x86)\\\\geotest\\\\geotest.exe" <<<"$(link_text "$link")"'
 # Its action DLL: 32-bit, its entry point exported by its plain name, and
 # returning as Windows Installer calls it (stdcall: popping its one argument, "ret $0x4"; a cdecl
 # "ret" would corrupt the installer's stack on 32-bit Windows only).
@@ -292,6 +285,13 @@ check "its action is a 32-bit DLL exporting CopySample that returns with \"ret \
   'grep -q "file format pei-i386" <<<"$headers" && grep -qE "\[ *0\] CopySample$" <<<"$headers" &&
    [ "$first_ret" = "ret \$0x4" ]'
 if can_run_32bit; then
+  new_prefix_for install32
+  install_silently "$msi32" 32 "$program_dir32" "$zip32" "$program_dir"
+  check "its entry, «$product», is in the 32-bit registry view" \
+    'grep -qx "32|{[-0-9A-F]*}|DisplayName|$product" <<<"$(entries)"'
+  link=$(shortcut)
+  check "its shortcut starts Program Files (x86)\\geotest\\geotest.exe" \
+    '[ -n "$link" ] && grep -q "C:\\\\Program Files (x86)\\\\geotest\\\\geotest.exe" <<<"$(link_text "$link")"'
   check "its 32-bit action copies the sample to the shared Documents' geotest" \
     'same_files "$documents" "$sample" "$data_files"'
   (cd "$documents" && "$wine64" 'C:\Program Files (x86)\geotest\geotest-cli.exe' check >/dev/null 2>&1)
@@ -305,13 +305,24 @@ if can_run_32bit; then
   fi
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  msiexec /x 'Z:'"$msi32" /qn
+  check "the 32-bit package uninstalls with 0 and leaves nothing in Program Files (x86)" \
+    '[ "$rc" = 0 ] && [ ! -e "$program_dir32" ] && [ "$(entry_count)" = 0 ]'
 else
-  echo "SKIP: the 32-bit programs and the 32-bit sample action cannot run here (this machine's" \
-       "kernel runs no 32-bit program, Wine's 32-bit half fails): the programs are the 32-bit" \
-       "zip's, whose imports and manifest windows_package_tests checks"
+  # Wine's 64-bit msiexec waits without end for the 32-bit action it cannot start here: the
+  # package is read instead of installed.
+  echo "SKIP: installing the 32-bit package: this machine's kernel runs no 32-bit program" \
+       "(Wine's 32-bit half fails), and Wine's msiexec then waits for its 32-bit action for ever;" \
+       "its contents are checked instead, and the programs' imports and manifest by" \
+       "windows_package_tests"
+  mkdir -p "$work/x86"
+  msiextract -C "$work/x86" "$msi32" >/dev/null 2>&1
+  check "the 32-bit package holds the 32-bit zip's programs and the sample, for Program Files" \
+    'cmp -s "$work/x86/Program Files/geotest/geotest.exe" "$zip32/geotest.exe" &&
+     cmp -s "$work/x86/Program Files/geotest/geotest-cli.exe" "$zip32/geotest-cli.exe" &&
+     same_files "$work/x86/Program Files/geotest/sample" "$sample" "$data_files" &&
+     grep -qx "INSTALLDIR.ProgramFilesFolder.geotest" <<<"$(msiinfo export "$msi32" Directory | tr -d "\r")" &&
+     grep -q "Template: Intel;1049" <<<"$(msiinfo suminfo "$msi32")"'
 fi
-msiexec /x 'Z:'"$msi32" /qn
-check "the 32-bit package uninstalls with 0 and leaves nothing in Program Files (x86)" \
-  '[ "$rc" = 0 ] && [ ! -e "$program_dir32" ] && [ "$(entry_count)" = 0 ]'
 
 finish
