@@ -3,7 +3,6 @@
 // folder's lock and finish any build that was interrupted there → write the new set beside the
 // old one → swap it in (FolderSwap: old or new whole at every moment).
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -224,12 +223,7 @@ bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& qu
         };
         for (const auto& [formed, bytes] : files) {
             const fs::path file = InDataSet(staging, formed);
-            if (!WriteWholeFile(file, bytes, ec)) return false;
-            errno = 0;
-            if (!FlushToDisk(file)) {
-                ec = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-                return false;
-            }
+            if (!WriteFlushed(file, bytes, ec)) return false;
         }
     }
     for (const std::string_view folder : DataSetFolderNames)

@@ -179,9 +179,7 @@ std::string Wording(const Finding& f, const std::string& folder) {
 // of other bytes holds it. One holding these very bytes (a run cut off before its rename) serves.
 fs::path BackupFor(const fs::path& original, const std::string& bytes, bool& present) {
     for (int n = 1;; ++n) {
-        const fs::path backup = original.parent_path() /
-                                (original.filename().native() + FsPath(".bak").native() +
-                                 (n == 1 ? fs::path() : FsPath("." + std::to_string(n))).native());
+        const fs::path backup = Beside(original, n == 1 ? ".bak" : ".bak." + std::to_string(n));
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(backup, ec))) {
             present = false;
@@ -194,10 +192,8 @@ fs::path BackupFor(const fs::path& original, const std::string& bytes, bool& pre
     }
 }
 
-// Puts converted in place of original (a real file, links already followed) as build swaps a
-// set: the original's bytes kept as a backup first, the new bytes written beside it as NAME.new,
-// flushed, given the original's mode and owner, then renamed over it. Returns the backup's
-// name, or nothing with ec set.
+// Puts converted in place of original (a real file, links already followed), its bytes kept as a
+// backup first. Returns the backup's name, or nothing with ec set.
 std::optional<fs::path> ReplaceKeepingBackup(const fs::path& original, const std::string& converted,
                                              std::error_code& ec) {
     const auto bytes = ReadWholeFile(original);
@@ -207,28 +203,13 @@ std::optional<fs::path> ReplaceKeepingBackup(const fs::path& original, const std
     }
     bool present = false;
     const fs::path backup = BackupFor(original, *bytes, present);
-    if (!present && (!WriteWholeFile(backup, *bytes, ec) || !FlushToDisk(backup))) {
-        if (!ec) ec = std::make_error_code(std::errc::io_error);
+    if (!present && !WriteFlushed(backup, *bytes, ec)) {
         std::error_code ignored;
         fs::remove(backup, ignored);
         return std::nullopt;
     }
-    const fs::path fresh =
-        original.parent_path() / (original.filename().native() + FsPath(".new").native());
-    const fs::perms mode = fs::status(original, ec).permissions();
-    if (!ec && WriteWholeFile(fresh, converted, ec) && FlushToDisk(fresh)) {
-        KeepOwner(original, fresh);  // where permitted; the rights below matter more
-        fs::permissions(fresh, mode, ec);
-        if (!ec) fs::rename(fresh, original, ec);
-        if (!ec) {
-            FlushToDisk(original.parent_path());
-            return backup;
-        }
-    }
-    if (!ec) ec = std::make_error_code(std::errc::io_error);
-    std::error_code ignored;
-    fs::remove(fresh, ignored);
-    return std::nullopt;
+    if (!ReplaceWholeFile(original, converted, ec)) return std::nullopt;
+    return backup;
 }
 
 // Rewrites a UTF-8 or UTF-16 text or key as Windows-1251, keeping the original as NAME.bak; a
@@ -242,8 +223,7 @@ void FixEncoding(Report& report, const std::string& formed) {
     const fs::path original = fs::canonical(FsPath(resolved.HostPath), ec);
     if (ec) return;
     // What a run cut off before its rename left beside the file.
-    fs::remove(original.parent_path() / (original.filename().native() + FsPath(".new").native()),
-               ec);
+    fs::remove(Beside(original, ".new"), ec);
     ReadOnlyFile probe;
     FileError error;
     if (!probe.OpenHost(HostPathOf(original), error) || probe.Size() > MemoCapacity) return;

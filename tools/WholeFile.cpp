@@ -1,6 +1,7 @@
 #include "tools/WholeFile.h"
 
 #include "platform/Cp1251.h"
+#include "platform/FolderLock.h"
 #include "platform/HostText.h"
 
 #include <cerrno>
@@ -34,6 +35,41 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes,
         return true;
     }
     ec = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return false;
+}
+
+bool WriteFlushed(const std::filesystem::path& path, const std::string& bytes,
+                  std::error_code& ec) {
+    if (!WriteWholeFile(path, bytes, ec)) return false;
+    errno = 0;
+    if (FlushToDisk(path)) return true;
+    ec = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return false;
+}
+
+std::filesystem::path Beside(const std::filesystem::path& file, const std::string& suffix) {
+    return file.parent_path() / (file.filename().native() + FsPath(suffix).native());
+}
+
+bool ReplaceWholeFile(const std::filesystem::path& file, const std::string& bytes,
+                      std::error_code& ec) {
+    namespace fs = std::filesystem;
+    const fs::path fresh = Beside(file, ".new");
+    if (WriteFlushed(fresh, bytes, ec)) {
+        std::error_code none;
+        const fs::file_status old = fs::symlink_status(file, none);
+        if (fs::is_regular_file(old)) {
+            KeepOwner(file, fresh);  // where permitted; the rights below matter more
+            fs::permissions(fresh, old.permissions(), ec);
+        }
+        if (!ec) fs::rename(fresh, file, ec);
+        if (!ec) {
+            FlushToDisk(file.parent_path());
+            return true;
+        }
+    }
+    std::error_code ignored;
+    fs::remove(fresh, ignored);
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include "forms/Label.h"
 #include "platform/Cp1251.h"
 #include "platform/Failure.h"
+#include "platform/HostFile.h"
 #include "platform/HostPaths.h"
 #include "platform/HostText.h"
 #include "platform/PictureFiles.h"
@@ -79,22 +80,16 @@ Place PlaceOf(const fs::path& file) {
     const fs::file_status status = fs::symlink_status(file, ec);
     if (status.type() == fs::file_type::not_found) return Place::Free;
     if (ec || status.type() != fs::file_type::regular) return Place::Taken;
-    const auto bytes = ReadWholeFile(file);
-    return bytes && bytes->starts_with("\x89PNG\r\n\x1A\n") ? Place::EarlierPreview : Place::Taken;
+    const std::string kPngSignature = "\x89PNG\r\n\x1A\n";
+    return ReadFilePrefix(HostPathOf(file), kPngSignature.size()) == kPngSignature
+               ? Place::EarlierPreview
+               : Place::Taken;
 }
 
-// A picture written beside its place and then moved into it: a link standing there is replaced,
-// never written through.
+// A picture replaced whole, a link standing there replaced and never written through.
 bool WritePicture(const fs::path& file, const std::string& png) {
-    const fs::path fresh = file.parent_path() / (file.filename().string() + ".new");
     std::error_code ec;
-    if (!WriteWholeFile(fresh, png)) {
-        fs::remove(fresh, ec);
-        return false;
-    }
-    fs::rename(fresh, file, ec);
-    if (ec) fs::remove(fresh, ec);
-    return !ec;
+    return ReplaceWholeFile(file, png, ec);
 }
 
 // Draws each question's screen into OUT and the overview sheet; fails (Failure) when it cannot
