@@ -23,6 +23,7 @@
 #include "platform/PictureFiles.h"
 #include "tools/Arguments.h"
 #include "tools/Cli.h"
+#include "tools/Console.h"
 #include "tools/SourceFile.h"
 #include "tools/WholeFile.h"
 
@@ -102,12 +103,19 @@ std::optional<BuildArgs> ParseBuildArgs(const Args& args, int& status) {
 }
 
 // The output folder held for this build alone, or nothing after waiting a while for another.
-// Nothing (said) when another build holds it past the wait, or it cannot be locked at all.
-std::optional<FolderLock> HoldTarget(const std::string& shown, const fs::path& target) {
+// Nothing (said) when another build holds it past the wait, or it cannot be locked at all;
+// nothing (unsaid) when interrupted while waiting.
+std::optional<FolderLock> HoldTarget(const std::string& shown, const fs::path& target,
+                                     const InterruptCatcher* interrupts = nullptr) {
     const auto until = std::chrono::steady_clock::now() + kLockWait;
-    for (;;) {
+    for (bool said = false;; said = true) {
         bool busy = false;
         if (auto lock = FolderLock::TryHold(target, busy)) return lock;
+        if (interrupts && interrupts->Interrupted()) return std::nullopt;
+        if (busy && !said) {
+            std::cout << "Папка " << shown << " занята другой командой build: жду её конца…"
+                      << std::endl;  // shown now, not after the wait
+        }
         if (!busy) {
             std::cout << "ошибка: в папку " << shown << " нельзя записать (это не папка или нет "
                       << "прав на неё): ничего не записано\n";
@@ -202,9 +210,11 @@ void RefuseOthersFilesInReplacedFolders(const BuildArgs& args,
     }
 }
 
-// The new set written into the staging folder, every file flushed to disk.
+// The new set written into the staging folder, every file flushed to disk; stops early (false,
+// ec clear) on an interruption.
 bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& questions,
-                  const std::vector<TBitmap>& pictures, std::error_code& ec) {
+                  const std::vector<TBitmap>& pictures, const InterruptCatcher& interrupts,
+                  std::error_code& ec) {
     for (const std::string_view folder : DataSetFolderNames) {
         if (!fs::create_directories(staging / FsPath(std::string(folder)), ec)) return false;
     }
@@ -222,13 +232,14 @@ bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& qu
             {AnswerKeyPath(n), Lines(q.Letters)},
         };
         for (const auto& [formed, bytes] : files) {
+            if (interrupts.Interrupted()) return false;
             const fs::path file = InDataSet(staging, formed);
             if (!WriteFlushed(file, bytes, ec)) return false;
         }
     }
     for (const std::string_view folder : DataSetFolderNames)
         FlushToDisk(staging / FsPath(std::string(folder)));
-    return true;
+    return !interrupts.Interrupted();
 }
 
 std::string Why(const std::error_code& ec) {
@@ -262,14 +273,24 @@ int Build(const BuildArgs& args) {
     std::vector<SourceError> errors = ParseSource(*bytes, questions);
     std::vector<TBitmap> pictures = ReadPictures(source, questions, errors);
 
+    // From the first write on, Ctrl-C and the like stop the build where it leaves the old set or
+    // the new one whole and nothing else behind.
+    InterruptCatcher interrupts;
     std::error_code ec;
     const bool created = fs::create_directories(target, ec);
-    std::optional<FolderLock> lock = HoldTarget(args.Target, target);
+    std::optional<FolderLock> lock = HoldTarget(args.Target, target, &interrupts);
     const auto giveUp = [&](int status) {
         lock.reset();                         // on Windows, a file in the folder
         if (created) fs::remove(target, ec);  // only while still empty
+        if (interrupts.Interrupted()) interrupts.EndAsInterrupted();
         return status;
     };
+    const auto stopNow = [&](const std::string& left) {
+        std::cout << "Сборка прервана: " << left << ".\n";
+        return giveUp(1);
+    };
+    const std::string untouched = "в папке " + args.Target + " ничего не изменено";
+    if (interrupts.Interrupted()) return stopNow(untouched);
     if (!lock) return giveUp(1);
     if (!FinishInterrupted(args, target)) return giveUp(1);
     const std::vector<fs::path> existing = DataSetFoldersIn(target);
@@ -295,18 +316,25 @@ int Build(const BuildArgs& args) {
     std::vector<std::string> old, fresh;
     for (const fs::path& folder : existing) old.push_back(HostPathOf(folder.filename()));
     for (const std::string_view folder : DataSetFolderNames) fresh.emplace_back(folder);
-    bool written = WriteDataSet(SwapStaging(target), questions, pictures, ec) &&
+    bool written = WriteDataSet(SwapStaging(target), questions, pictures, interrupts, ec) &&
                    SwapFolders(target, old, fresh, ec);
     if (!written) {
         std::error_code ignored;
         fs::remove_all(SwapStaging(target), ignored);
+        if (interrupts.Interrupted()) return stopNow(untouched);
         std::cout << "ошибка: не удалось записать тест в " << args.Target << Why(ec)
                   << (existing.empty() ? " (ничего не записано)\n"
                                        : " (прежний набор не тронут)\n");
         return giveUp(1);
     }
+    if (interrupts.Interrupted()) {
+        std::cout << "Сборка прервана, когда набор уже был заменён: тест собран в " << args.Target
+                  << ", но не проверен.\n";
+        return giveUp(1);
+    }
     std::cout << "Тест собран в " << args.Target << ". Проверка:\n";
-    return CheckCommand({args.Target});
+    const int status = CheckCommand({args.Target});
+    return giveUp(status);
 }
 
 int Finish(const BuildArgs& args) {

@@ -14,4 +14,23 @@ void SetUpConsole();
 // Whether standard input is a person at a terminal (so prompts make sense).
 bool StandardInputIsTerminal();
 
+// While one lives, Ctrl-C, a kill's SIGTERM and a closed terminal (SIGHUP; on Windows Ctrl-C,
+// Ctrl-Break and a closed console window) no longer end the program at once: they are noted, so
+// a command that writes can stop at a point where it leaves nothing half done, then end as the
+// interruption would have ended it (EndAsInterrupted). One at a time.
+class InterruptCatcher {
+  public:
+    InterruptCatcher();
+    ~InterruptCatcher();
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+    // Whether an interruption came since this began.
+    bool Interrupted() const;
+
+    // Ends the program as the interruption would have (killed by its signal; on Windows the
+    // status of a program ended by Ctrl-C), standard output flushed first.
+    [[noreturn]] void EndAsInterrupted();
+};
+
 }  // namespace geotest::cli

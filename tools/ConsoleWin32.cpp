@@ -2,6 +2,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
@@ -129,6 +130,49 @@ void SetUpConsole() {
 
 bool StandardInputIsTerminal() {
     return IsConsole(::GetStdHandle(STD_INPUT_HANDLE));
+}
+
+namespace {
+
+std::atomic<DWORD> caught{0};
+std::atomic<bool> ended{false};
+
+BOOL WINAPI Note(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT &&
+        event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT)
+        return FALSE;
+    DWORD none = 0;
+    caught.compare_exchange_strong(none, event + 1);
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    // Windows ends the process as soon as this returns (and after about five seconds anyway):
+    // wait for the command to reach a point where it leaves nothing half done.
+    for (int waited = 0; waited < 4500 && !ended.load(); waited += 10) ::Sleep(10);
+    return TRUE;
+}
+
+}  // namespace
+
+InterruptCatcher::InterruptCatcher() {
+    caught = 0;
+    ended = false;
+    ::SetConsoleCtrlHandler(Note, TRUE);
+}
+
+InterruptCatcher::~InterruptCatcher() {
+    ended = true;
+    ::SetConsoleCtrlHandler(Note, FALSE);
+}
+
+bool InterruptCatcher::Interrupted() const {
+    return caught.load() != 0;
+}
+
+void InterruptCatcher::EndAsInterrupted() {
+    std::cout.flush();
+    std::cerr.flush();
+    ended = true;
+    // The status Windows gives a console program ended by Ctrl-C.
+    ::ExitProcess(static_cast<UINT>(0xC000013AL));
 }
 
 }  // namespace geotest::cli

@@ -9,6 +9,7 @@
 #include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/qt/Native.h"
+#include "platform/Cp1251.h"
 #include "platform/Failure.h"
 
 namespace geotest::forms {
@@ -71,7 +72,9 @@ TBitmap TForm::Snapshot() const {
     const QSize size = native_->client->minimumSize();
     // Rendered at one device pixel a design pixel, whatever the display's scale.
     QImage image(size, QImage::Format_RGB32);
-    if (image.isNull()) throw Failure("cannot draw the window: no memory for its picture");
+    if (image.isNull())
+        throw Failure(
+            Utf8ToCp1251("не удалось нарисовать окно: не хватает памяти для его картинки"));
     native_->client->ensurePolished();
     native_->client->render(&image, QPoint(), QRegion(QRect(QPoint(), size)));
     TBitmap out{size.width(), size.height(), {}};

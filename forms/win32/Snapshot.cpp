@@ -8,6 +8,7 @@
 #include "forms/Control.h"
 #include "forms/Form.h"
 #include "forms/win32/Native.h"
+#include "platform/Cp1251.h"
 #include "platform/Failure.h"
 
 namespace geotest::forms {
@@ -32,8 +33,10 @@ class Canvas {
         if (screen != nullptr) ::ReleaseDC(nullptr, screen);
         if (bitmap_ == nullptr || bits == nullptr) {
             if (dc_ != nullptr) ::DeleteDC(dc_);
-            throw Failure("cannot draw the window: no desktop to draw on (Windows error " +
-                          std::to_string(error) + ")");
+            throw Failure(
+                Utf8ToCp1251("не удалось нарисовать окно: нет рабочего стола, на котором рисовать "
+                             "(ошибка Windows " +
+                             std::to_string(error) + ")"));
         }
         pixels_ = static_cast<std::uint32_t*>(bits);
         std::fill(pixels_, pixels_ + count_, kUndrawn);
@@ -110,7 +113,9 @@ TBitmap TForm::Snapshot() const {
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     }
     if (!canvas.Drawn())
-        throw Failure("cannot draw the window: nothing was drawn (no desktop to draw on)");
+        throw Failure(
+            Utf8ToCp1251("не удалось нарисовать окно: ничего не нарисовано (нет рабочего стола, на "
+                         "котором рисовать)"));
 
     TBitmap out{native.clientWidth, native.clientHeight, {}};
     out.Pixels.resize(static_cast<std::size_t>(out.Width) * out.Height);

@@ -213,7 +213,7 @@ int PreviewCommand(const Args& args) {
     } catch (const Failure& failure) {
         // A preview that cannot be drawn is no preview: an error, not blank pictures.
         std::cerr << "geotest-cli preview: " << Cp1251ToUtf8(failure.what()) << '\n';
-        return 2;
+        return 1;
     }
 }
 

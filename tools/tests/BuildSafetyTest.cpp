@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -179,6 +180,30 @@ TEST_F(BuildSafety, ASecondBuildIntoTheSameFolderWaitsThenFails) {
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
 }
 
+// Ctrl-C while the build waits for another one: it stops at once, changing nothing, and ends as
+// Ctrl-C ends a program.
+TEST_F(BuildSafety, CtrlCWhileWaitingForAnotherBuildChangesNothing) {
+    ASSERT_EQ(Build("Б").status, 0);
+    bool busy = false;
+    auto lock = FolderLock::TryHold(Out(), busy);
+    ASSERT_TRUE(lock.has_value());
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = testing::InterruptCli(dir_.Path(), {"build", "--force", "g.txt", "out"},
+                                              "занята другой командой build: жду её конца");
+    lock.reset();  // on Windows, a file in the folder
+#ifdef _WIN32
+    EXPECT_EQ(static_cast<unsigned>(result.status), 0xC000013Au) << result.out;
+#else
+    EXPECT_EQ(result.status, 128 + SIGINT) << result.out;
+#endif
+    EXPECT_NE(result.out.find("Сборка прервана: в папке out ничего не изменено."),
+              std::string::npos)
+        << result.out;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
+    EXPECT_TRUE(Hidden(Out()).empty());
+}
+
 // A file where the folder should be: said at once, not after waiting for a build that is not.
 TEST_F(BuildSafety, AnOutputThatIsNoFolderIsRefusedAtOnce) {
     dir_.Write("out", "a teacher's file");
@@ -342,6 +367,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(info.param.call) + "_" + std::to_string(info.param.when);
     });
+
+// Ctrl-C, a kill's SIGTERM or a closed terminal at a chosen system call of the build: it ends as
+// that signal ends a program, and leaves the old set or the new one whole with nothing beside,
+// without waiting for a next build to put it right.
+struct StopPoint {
+    const char* signal;
+    int number;
+    const char* call;
+    int when;
+    const char* set;  // the set left: the old "Б", or the new "Г" once the swap has begun
+};
+
+class StoppedBuild : public BuildSafety, public ::testing::WithParamInterface<StopPoint> {};
+
+TEST_P(StoppedBuild, EndsWithTheOldSetOrTheNewAndNothingElse) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ASSERT_EQ(Build("Б").status, 0);
+    const StopPoint& at = GetParam();
+    const std::string command = "cd '" + dir_.Path().string() +
+                                "' && strace -f -o /dev/null -e inject=" + at.call +
+                                ":signal=" + at.signal + ":when=" + std::to_string(at.when) +
+                                " '" GEOTEST_CLI "' build --force g.txt out >said.txt 2>&1";
+    const int stopped = std::system(command.c_str());
+    const std::string said = Slurp(dir_.Path() / "said.txt");
+    ASSERT_TRUE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 128 + at.number)
+        << "status " << stopped << ": " << said;
+    EXPECT_NE(said.find("Сборка прервана"), std::string::npos) << said;
+
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), at.set) << said;
+    EXPECT_TRUE(Hidden(Out()).empty()) << said;
+    const auto checked = RunCli(dir_.Path(), {"check", "out"});
+    EXPECT_EQ(checked.status, 0) << checked.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSafety, StoppedBuild,
+                         ::testing::Values(StopPoint{"SIGINT", 2, "fsync", 1, "Б"},
+                                           StopPoint{"SIGTERM", 15, "fsync", 20, "Б"},
+                                           StopPoint{"SIGHUP", 1, "fsync", 45, "Б"},
+                                           StopPoint{"SIGINT", 2, "fsync", 47, "Б"},
+                                           StopPoint{"SIGTERM", 15, "rename", 1, "Г"},
+                                           StopPoint{"SIGINT", 2, "rename", 4, "Г"},
+                                           StopPoint{"SIGINT", 2, "rename", 7, "Г"},
+                                           StopPoint{"SIGTERM", 15, "unlink", 2, "Г"}),
+                         [](const auto& info) {
+                             return std::string(info.param.signal) + "_at_" + info.param.call +
+                                    "_" + std::to_string(info.param.when);
+                         });
 #endif
 
 }  // namespace

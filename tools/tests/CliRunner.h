@@ -15,9 +15,11 @@
 
 #include <thread>
 #else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #endif
 
@@ -119,6 +121,61 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
     return result;
 }
 
+// Ctrl-C reaches the processes of a console: the test gets its own console (a hidden one under
+// Wine), shared with the programs it starts, and lets Ctrl-C pass by itself.
+inline void ShareAConsole() {
+    static const bool ready = [] {
+        ::FreeConsole();
+        ::AllocConsole();
+        ::SetConsoleCtrlHandler([](DWORD event) -> BOOL { return event == CTRL_C_EVENT; }, TRUE);
+        return true;
+    }();
+    (void)ready;
+}
+
+// Runs geotest-cli until its output shows when, then presses Ctrl-C as a person at its console
+// would, and waits for its end; status is the exit status (0xC000013A for a program Ctrl-C
+// ended). Output and error go to one file, as on a console.
+inline CliResult InterruptCli(const std::filesystem::path& workDir,
+                              const std::vector<std::string>& args, const std::string& when) {
+    ShareAConsole();
+    const auto outPath = std::filesystem::temp_directory_path() / ("geotest-cli-out-" + RunId());
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE out =
+        ::CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::wstring command = QuoteArgument(Wide(GEOTEST_CLI));
+    for (const auto& arg : args) command += L" " + QuoteArgument(Wide(arg));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    PROCESS_INFORMATION process{};
+    CliResult result;
+    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                         workDir.c_str(), &startup, &process)) {
+        for (int waited = 0; waited < 30000; waited += 10) {
+            if (Slurp(outPath).find(when) != std::string::npos ||
+                ::WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0)
+                break;
+        }
+        ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        ::GetExitCodeProcess(process.hProcess, &code);
+        result.status = static_cast<int>(code);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+    ::CloseHandle(out);
+    result.out = Slurp(outPath);
+    std::error_code ec;
+    std::filesystem::remove(outPath, ec);
+    return result;
+}
+
 #else
 
 inline std::string Quote(const std::string& arg) {
@@ -142,6 +199,44 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
     result.out = Slurp(io / "out");
     result.err = Slurp(io / "err");
     std::filesystem::remove_all(io);
+    return result;
+}
+
+// Runs geotest-cli until its output shows when, then sends it SIGINT as Ctrl-C at a terminal
+// would, and waits for its end; status is the exit status, or 128 + the signal that ended it,
+// as a shell gives it. Output and error go to one file, as on a terminal.
+inline CliResult InterruptCli(const std::filesystem::path& workDir,
+                              const std::vector<std::string>& args, const std::string& when) {
+    const auto outPath = std::filesystem::temp_directory_path() / ("geotest-cli-out-" + RunId());
+    std::vector<std::string> argv{GEOTEST_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    CliResult result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || ::chdir(workDir.c_str()) != 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
+            ::_exit(127);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    int raw = 0;
+    bool ended = false;
+    for (int waited = 0; child > 0 && waited < 30000 && !ended; waited += 10) {
+        if (Slurp(outPath).find(when) != std::string::npos) break;
+        ended = ::waitpid(child, &raw, WNOHANG) == child;
+        ::usleep(10000);
+    }
+    if (child > 0 && !ended) {
+        ::kill(child, SIGINT);
+        ::waitpid(child, &raw, 0);
+    }
+    result.status = WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw);
+    result.out = Slurp(outPath);
+    std::error_code ec;
+    std::filesystem::remove(outPath, ec);
     return result;
 }
 

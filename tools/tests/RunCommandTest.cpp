@@ -1,6 +1,8 @@
 // Suite: geotest-cli run, end to end on small data sets.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/Cp1251.h"
@@ -141,6 +143,65 @@ TEST(RunCommand, TheSampleTestAnsweredRightGivesGradeFive) {
               "Количество набранных баллов: 34\n"
               "Это соответствует оценке: 5\n"
               "Поздравляем! Географию вы знаете на отлично!\n");
+}
+
+// The help is Russian, as the tool's other messages, and fits an 80-column terminal: the only
+// Latin words in it are what a teacher types or sees as it stands (commands, options, formats).
+TEST(RunCommand, HelpIsRussianAndFitsATerminal) {
+    TempDir dir;
+    const auto help = RunCli(dir.Path(), {"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::set<std::string> typed{"geotest-cli",
+                                      "run",
+                                      "picture",
+                                      "text",
+                                      "check",
+                                      "preview",
+                                      "build",
+                                      "--surname",
+                                      "--first-name",
+                                      "--patronymic",
+                                      "--fix-encoding",
+                                      "--force",
+                                      "--finish",
+                                      "--help",
+                                      "ppm",
+                                      "txt",
+                                      "png",
+                                      "bak",
+                                      "question-NN",
+                                      "overview",
+                                      "PPM",
+                                      "PNG",
+                                      "JPEG",
+                                      "GIF",
+                                      "BMP",
+                                      "Windows-1251",
+                                      "UTF-8",
+                                      "UTF-16",
+                                      "Question",
+                                      "Pic",
+                                      "Answer",
+                                      "README",
+                                      "Ctrl-C",
+                                      "320x240"};
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(Utf8ToCp1251(line).size(), 80u) << line;
+        std::string word;
+        bool latin = false;
+        for (const char c : line + " ") {
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            if (letter || c == '-' || (c >= '0' && c <= '9')) {
+                word += c;
+                latin = latin || letter;
+                continue;
+            }
+            EXPECT_TRUE(!latin || typed.contains(word)) << "«" << word << "» in: " << line;
+            word.clear();
+            latin = false;
+        }
+    }
 }
 
 TEST(RunCommand, HelpAndBadArguments) {
