@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config dpkg-dev file
   qt6-base-dev libgl-dev libxcb1-dev
+  qtbase5-dev libqt5x11extras5-dev qttranslations5-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-utils x11-xkb-utils xclip imagemagick

@@ -1,28 +1,38 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder and checks what it holds and needs.
-# Usage: package_test.sh BUILD_DIR
+# Usage: package_test.sh BUILD_DIR QT_MAJOR  (6: the package geotest; 5: geotest-qt5, in its place)
 set -euo pipefail
-build=$1
+build=$1 qt=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null)
-deb=$(ls "$out"/geotest_*.deb)
+if [ "$qt" = 5 ]; then
+  name=geotest-qt5 other=geotest qtlibs="libqt5widgets5 libqt5gui5 libqt5x11extras5" translations=qttranslations5-l10n
+else
+  name=geotest other=geotest-qt5 qtlibs="libqt6widgets6 libqt6gui6" translations=qt6-translations-l10n
+fi
+deb=$(ls "$out"/${name}_*.deb)
 failures=0
 expect() { if "$@"; then echo "PASS: ${*: -1}"; else echo "FAIL: ${*: -1}"; failures=$((failures + 1)); fi; }
 
 files=$(dpkg-deb -c "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }')
 for f in ./usr/bin/geotest ./usr/bin/geotest-cli ./usr/share/applications/geotest.desktop \
          ./usr/libexec/geotest/geotest-start ./usr/share/man/man1/geotest.1.gz ./usr/share/man/man1/geotest-cli.1.gz \
-         ./usr/share/doc/geotest/copyright ./usr/share/doc/geotest/changelog.gz \
+         ./usr/share/doc/$name/copyright ./usr/share/doc/$name/changelog.gz \
          ./usr/share/icons/hicolor/32x32/apps/geotest.png "./usr/share/geotest/sample/Pic/Pic 15.bmp" \
          "./usr/share/geotest/sample/Answer/Answer 1.txt" "./usr/share/geotest/sample/Question/Question 9.txt"; do
   expect grep -qxF "$f" <<<"$files"
 done
 expect test "$(grep -c '^\./usr/share/geotest/sample/.*/.' <<<"$files")" -eq 45
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6gui6 libxcb1 fonts-urw-base35 qt6-translations-l10n; do
+for d in $qtlibs libxcb1 fonts-urw-base35 $translations; do
   expect grep -q "$d" <<<"$depends"
 done
+# One takes the other's place: installing either removes the other.
+for field in Conflicts Replaces; do
+  expect test "$(dpkg-deb -f "$deb" $field)" = "$other"
+done
+[ "$qt" = 5 ] && expect test "$(dpkg-deb -f "$deb" Provides)" = geotest
 dpkg-deb -x "$deb" "$out/root"
 expect test "$(dpkg-deb -f "$deb" Description | head -1)" = 'School geography test "Mirovoe khozyaystvo" (Russian)'
 entry="$out/root/usr/share/applications/geotest.desktop"
@@ -62,7 +72,7 @@ else
 fi
 expect test "$(file -b "$out/root/usr/share/icons/hicolor/32x32/apps/geotest.png" | cut -d, -f2)" = " 32 x 32"
 # Installable with apt: the dependencies resolve (a dry run, nothing is installed).
-policy=$(apt-cache policy libqt6widgets6 2>/dev/null || true)
+policy=$(apt-cache policy ${qtlibs%% *} 2>/dev/null || true)
 if grep -q "Candidate: [0-9]" <<<"$policy"; then
   apt_dry_run() { apt-get install -s -qq "$1" >/dev/null; }
   expect apt_dry_run "$deb"

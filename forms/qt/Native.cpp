@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+#include <QX11Info>
+#endif
 #include <cstdlib>
 #include <map>
 #include <string_view>
@@ -19,8 +22,12 @@ namespace {
 
 // The X connection, or none on another window system (offscreen has the interface but none).
 xcb_connection_t* X11Connection() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
+#else
+    return QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr;
+#endif
 }
 
 xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
@@ -62,7 +69,12 @@ const HostFace& HostFaceOf(const std::string& name) {
     // Installed families by their case-folded names (substitutes are kept in lower case).
     static const QHash<QString, QString> installed = [] {
         QHash<QString, QString> families;
-        for (QString family : QFontDatabase::families()) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const QStringList all = QFontDatabase::families();
+#else
+        const QStringList all = QFontDatabase().families();
+#endif
+        for (QString family : all) {
             // A family from two foundries is listed once for each, as "Family [foundry]".
             if (const auto bracket = family.indexOf(QLatin1String(" ["), 1); bracket > 0)
                 family.truncate(bracket);

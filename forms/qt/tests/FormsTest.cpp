@@ -25,6 +25,10 @@
 #include "platform/Failure.h"
 #include "testing/TempDir.h"
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 3, 0)  // the older spelling of the same check
+#define QVERIFY_THROWS_EXCEPTION(type, ...) QVERIFY_EXCEPTION_THROWN((__VA_ARGS__), type)
+#endif
+
 using namespace geotest;
 using namespace geotest::forms;
 
