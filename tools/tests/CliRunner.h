@@ -123,11 +123,15 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
 
 // Ctrl-C reaches the processes of a console: the test gets its own console (a hidden one under
 // Wine), shared with the programs it starts, and lets Ctrl-C pass by itself.
+inline BOOL WINAPI LetCtrlCPass(DWORD event) {
+    return event == CTRL_C_EVENT;
+}
+
 inline void ShareAConsole() {
     static const bool ready = [] {
         ::FreeConsole();
         ::AllocConsole();
-        ::SetConsoleCtrlHandler([](DWORD event) -> BOOL { return event == CTRL_C_EVENT; }, TRUE);
+        ::SetConsoleCtrlHandler(LetCtrlCPass, TRUE);
         return true;
     }();
     (void)ready;
