@@ -39,6 +39,7 @@ entry="$out/root/usr/share/applications/geotest.desktop"
 expect grep -qx 'Name=Тест по географии' "$entry"
 expect grep -qx 'Exec=/usr/libexec/geotest/geotest-start' "$entry"
 expect grep -q '^Keywords=.*география' "$entry"
+expect desktop-file-validate "$entry"
 
 # The menu's launcher starts the program in ~/geotest when it holds a data set (its three
 # folders, in any letter case), else in the sample.
