@@ -3,7 +3,7 @@
 // (a power cut, a closed terminal) leaves the old folders or the new ones whole, never neither,
 // and the next caller puts it right.
 //
-// The new folders are written into Staging(target) first. The swap then records in the target
+// The new folders are written into SwapStaging(target) first. The swap then records in the target
 // what it is about to move (a journal, flushed to disk before the first move), moves the old
 // folders into a hidden folder beside, moves the new ones in, removes the journal, then removes
 // the hidden folders. FinishSwap completes a swap whose journal it finds (the new folders are
