@@ -82,7 +82,7 @@ function(add_forms_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} forms_testing testing GTest::gtest)
   target_compile_definitions(${name} PRIVATE GEOTEST_SOURCE_DIR="${GEOTEST_TEST_SOURCE_DIR}")
   set(serial FALSE)
-  if(WIN32)
+  if(GEOTEST_BACKEND STREQUAL "win32")
     # Real windows on one display: two at once would take the focus from each other.
     set(serial TRUE)
     # The program's manifest too, so the windows are scaled as the program's are.
