@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 constexpr const char* kJournal = ".geotest-swap";
 constexpr const char* kJournalHead = "geotest folder swap 1";
 
-fs::path Previous(const fs::path& target) {
-    return target / ".geotest-previous";
-}
-
 struct Journal {
     std::vector<std::string> Old, Fresh;
 };
@@ -38,14 +34,14 @@ bool WriteJournal(const fs::path& target, const Journal& journal, std::error_cod
         }
     }
     FlushToDisk(written);
-    fs::rename(written, target / kJournal, ec);
+    fs::rename(written, SwapJournal(target), ec);
     if (ec) return false;
     FlushToDisk(target);
     return true;
 }
 
 bool ReadJournal(const fs::path& target, Journal& journal) {
-    std::ifstream in(target / kJournal, std::ios::binary);
+    std::ifstream in(SwapJournal(target), std::ios::binary);
     std::string line;
     if (!in || !std::getline(in, line) || line != kJournalHead) return false;
     while (std::getline(in, line)) {
@@ -73,11 +69,11 @@ bool CompleteMoves(const fs::path& target, const Journal& journal, std::error_co
     for (const std::string& name : journal.Fresh)
         allStaged = allStaged && Exists(SwapStaging(target) / FsPath(name));
     if (allStaged) {
-        fs::create_directories(Previous(target), ec);
+        fs::create_directories(SwapAside(target), ec);
         if (ec) return false;
         for (const std::string& name : journal.Old) {
             if (Exists(target / FsPath(name)) &&
-                !Move(target / FsPath(name), Previous(target) / FsPath(name), ec))
+                !Move(target / FsPath(name), SwapAside(target) / FsPath(name), ec))
                 return false;
         }
     }
@@ -97,7 +93,7 @@ fs::path JournalBeingWritten(const fs::path& target) {
 void RemoveLeftovers(const fs::path& target) {
     std::error_code ignored;
     fs::remove_all(SwapStaging(target), ignored);
-    fs::remove_all(Previous(target), ignored);
+    fs::remove_all(SwapAside(target), ignored);
     fs::remove(JournalBeingWritten(target), ignored);
 }
 
@@ -107,14 +103,22 @@ fs::path SwapStaging(const fs::path& target) {
     return target / ".geotest-build";
 }
 
+fs::path SwapAside(const fs::path& target) {
+    return target / ".geotest-previous";
+}
+
+fs::path SwapJournal(const fs::path& target) {
+    return target / kJournal;
+}
+
 bool SwapInterrupted(const fs::path& target) {
-    return Exists(target / kJournal);
+    return Exists(SwapJournal(target));
 }
 
 std::vector<std::string> SwapLeftovers(const fs::path& target) {
     std::vector<std::string> names;
     for (const fs::path& entry :
-         {SwapStaging(target), Previous(target), JournalBeingWritten(target)})
+         {SwapStaging(target), SwapAside(target), JournalBeingWritten(target)})
         if (Exists(entry)) names.push_back(HostPathOf(entry.filename()));
     return names;
 }
@@ -124,7 +128,7 @@ bool SwapFolders(const fs::path& target, const std::vector<std::string>& old,
     const Journal journal{old, fresh};
     if (!WriteJournal(target, journal, ec)) return false;
     if (CompleteMoves(target, journal, ec)) {
-        fs::remove(target / kJournal, ec);
+        fs::remove(SwapJournal(target), ec);
         FlushToDisk(target);
         RemoveLeftovers(target);
         return true;
@@ -137,11 +141,11 @@ bool SwapFolders(const fs::path& target, const std::vector<std::string>& old,
             fs::rename(target / FsPath(name), SwapStaging(target) / FsPath(name), undo);
     }
     for (const std::string& name : old) {
-        if (Exists(Previous(target) / FsPath(name)))
-            fs::rename(Previous(target) / FsPath(name), target / FsPath(name), undo);
+        if (Exists(SwapAside(target) / FsPath(name)))
+            fs::rename(SwapAside(target) / FsPath(name), target / FsPath(name), undo);
     }
     if (!undo) {
-        fs::remove(target / kJournal, undo);
+        fs::remove(SwapJournal(target), undo);
         RemoveLeftovers(target);
     }
     ec = failure;
@@ -157,7 +161,7 @@ bool FinishSwap(const fs::path& target, bool& swapped, std::error_code& ec) {
             return false;
         }
         if (!CompleteMoves(target, journal, ec)) return false;
-        fs::remove(target / kJournal, ec);
+        fs::remove(SwapJournal(target), ec);
         if (ec) return false;
         FlushToDisk(target);
         swapped = true;

@@ -21,6 +21,12 @@ namespace geotest {
 // Where the new folders are written before the swap.
 std::filesystem::path SwapStaging(const std::filesystem::path& target);
 
+// The hidden folder the old folders are moved into, removed once the new ones are in.
+std::filesystem::path SwapAside(const std::filesystem::path& target);
+
+// The journal: what a swap is about to move, present from before its first move until its last.
+std::filesystem::path SwapJournal(const std::filesystem::path& target);
+
 // True when a swap into target was interrupted and FinishSwap has not yet completed it.
 bool SwapInterrupted(const std::filesystem::path& target);
 

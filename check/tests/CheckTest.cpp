@@ -13,6 +13,7 @@
 #include "check/Check.h"
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
+#include "platform/FolderSwap.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
@@ -151,7 +152,7 @@ std::vector<Breakage> Rows() {
                  },
                  "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureCutShort, "320×240", 0, 50},
         Breakage{"interrupted_build",
-                 [](const TempDir& d) { Write(d, ".geotest-swap", "geotest folder swap 1\n"); },
+                 [](const TempDir& d) { Write(d, SwapJournal({}).string().c_str(), "geotest folder swap 1\n"); },
                  ".", Severity::Error, Kind::BuildInterrupted, ""},
         Breakage{"empty_picture", [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", ""); },
                  "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureEmpty, ""},
@@ -290,14 +291,15 @@ std::vector<Breakage> Rows() {
                  "Pic", Severity::Warning, Kind::NameTwins, "Pic 2.bmp, \xD0\xA0ic 2.bmp"},
         // What an interrupted build leaves beside a whole set: named, not an error.
         Breakage{"build_staging_left",
-                 [](const TempDir& d) { d.MakeDir(".geotest-build/Question"); }, ".",
-                 Severity::Warning, Kind::BuildLeftovers, ".geotest-build"},
+                 [](const TempDir& d) { d.MakeDir((SwapStaging({}) / "Question").string()); },
+                 ".", Severity::Warning, Kind::BuildLeftovers, SwapStaging({}).string()},
         Breakage{"old_folders_and_half_a_journal_left",
                  [](const TempDir& d) {
-                     d.MakeDir(".geotest-previous/Pic");
-                     Write(d, ".geotest-swap.new", "");
+                     d.MakeDir((SwapAside({}) / "Pic").string());
+                     Write(d, (SwapJournal({}).string() + ".new").c_str(), "");  // one being written
                  },
-                 ".", Severity::Warning, Kind::BuildLeftovers, ".geotest-previous, .geotest-swap.new"},
+                 ".", Severity::Warning, Kind::BuildLeftovers,
+                 SwapAside({}).string() + ", " + SwapJournal({}).string() + ".new"},
         // Saved with zero bytes after the text (a tool that pads files): neither UTF-16 nor hidden.
         Breakage{"text_padded_with_zero_bytes",
                  [](const TempDir& d) {

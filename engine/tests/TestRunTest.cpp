@@ -110,6 +110,7 @@ TEST(BuildReport, NamesAreKeptAsTyped) {
     EXPECT_EQ(U(report.Lines[0]), " Римский-Корсаков   Ё");
 }
 
+// "из 15" is the caption's own text, as the pupil reads it: a literal on purpose.
 TEST(QuestionCaption, CountsOutOfFifteen) {
     EXPECT_EQ(U(QuestionCaption(1)), "Вопрос: 1 из 15");
     EXPECT_EQ(U(QuestionCaption(15)), "Вопрос: 15 из 15");

@@ -13,6 +13,7 @@
 #include "forms/Application.h"
 #include "forms/testing/Driver.h"
 #include "platform/Cp1251.h"
+#include "platform/DataSetLayout.h"
 #include "platform/QuestionText.h"
 #include "screens/Common.h"
 #include "screens/Shell.h"
@@ -357,7 +358,7 @@ TEST_P(FaultMatrix, WholeRun) {
     EXPECT_EQ(reports_, expected);
 
     int spoiled = 0;
-    for (int q = 1; q <= 15; ++q) {
+    for (int q = 1; q <= QuestionCount; ++q) {
         const bool keyNow = row.file == File::Key && q == n;
         const bool nextIsN = row.file != File::Key && q == n - 1;
         if (removedLater && (keyNow || nextIsN)) fs::remove(dir_.Path() / Relative(row.file, n));
@@ -429,7 +430,7 @@ TEST_P(MissingFolder, EachFileFailsWhereItIsNeeded) {
     const auto missing = [&](int n) { return Filled(kNoFolder, dir_, row.file, n); };
     std::vector<std::string> expected;
     if (row.file != File::Key) expected.push_back(missing(1));
-    for (int q = 1; q <= 15; ++q) {
+    for (int q = 1; q <= QuestionCount; ++q) {
         Click(*Form2->CheckBox1);
         Click(*Form2->CheckBox3);
         Click(*Form2->Button2);
@@ -438,10 +439,10 @@ TEST_P(MissingFolder, EachFileFailsWhereItIsNeeded) {
             expected.push_back("Invalid filename.");
             EXPECT_EQ(reports_, expected);
             EXPECT_EQ(TestRun.QuestionNumber, 1);
-            for (int n = 1; n <= 15; ++n) WriteKey(dir_, n);
+            for (int n = 1; n <= QuestionCount; ++n) WriteKey(dir_, n);
             Click(*Form2->Button2);
         }
-        if (row.file != File::Key && q < 15) expected.push_back(missing(q + 1));
+        if (row.file != File::Key && q < QuestionCount) expected.push_back(missing(q + 1));
         EXPECT_EQ(reports_, expected);
     }
     EXPECT_TRUE(Form3->Visible());

@@ -9,6 +9,7 @@
 #include "forms/Application.h"
 #include "forms/testing/Driver.h"
 #include "platform/Cp1251.h"
+#include "platform/DataSetLayout.h"
 #include "screens/Common.h"
 #include "screens/Shell.h"
 #include "screens/Unit1.h"
@@ -59,6 +60,7 @@ class Screens : public ::testing::Test {
     }
     void Answer() { Click(*Form2->Button2); }
 
+    // "из 15" is the caption's own text (a literal on purpose); loops count QuestionCount.
     void ExpectQuestionShown(int n) {
         EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос: " + std::to_string(n) + " из 15");
         EXPECT_EQ(Utf8(Form2->Memo1->Text()), QuestionShown(n));
@@ -100,7 +102,7 @@ TEST_F(Screens, WholeRunWithTypedNames) {
     EXPECT_EQ(Focused(), Form1->Button1);
     Press(Key::Return);
     ASSERT_TRUE(WaitUntilActive(*Form2));
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= QuestionCount; ++n) {
         ExpectQuestionShown(n);
         if (n <= 10) {
             Tick({1, 3});  // both right
@@ -127,11 +129,11 @@ TEST_F(Screens, WholeRunWithTypedNames) {
 }
 
 TEST_F(Screens, GradeAboveFiveLeavesTheCommentBoxEmpty) {
-    for (int n = 1; n <= 15; ++n)
+    for (int n = 1; n <= QuestionCount; ++n)
         dir_.Write("Answer/Answer " + std::to_string(n) + ".txt", "\xC0\n\xC1\n\xC2\n");
     StartUp();
     Start();
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= QuestionCount; ++n) {
         Tick({1, 2, 3});
         Answer();
     }
@@ -143,7 +145,7 @@ TEST_F(Screens, GradeAboveFiveLeavesTheCommentBoxEmpty) {
 TEST_F(Screens, EmptyNamesGiveTwoSpaces) {
     StartUp();
     Start();
-    for (int n = 1; n <= 15; ++n) Answer();
+    for (int n = 1; n <= QuestionCount; ++n) Answer();
     EXPECT_EQ(Form3->Memo1->Lines[0], "  ");
     EXPECT_EQ(Utf8(Form3->Memo2->Text()), "Ужас! Вам вообще знакомо слово география?");
 }
@@ -159,15 +161,15 @@ TEST_F(Screens, MissingPicFolder) {
     EXPECT_EQ(Form2->Memo1->Text(), "Memo1");
     EXPECT_EQ(Utf8(Form2->Label1->Caption()), "Вопрос:");
     EXPECT_EQ(TestRun.QuestionNumber, 1);
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= QuestionCount; ++n) {
         Tick({1});
         Answer();
-        if (n < 15) {
+        if (n < QuestionCount) {
             EXPECT_EQ(reports_.size(), static_cast<std::size_t>(n + 1));
             EXPECT_EQ(Utf8(Form2->Memo1->Text()), QuestionShown(n + 1));
         }
     }
-    EXPECT_EQ(reports_.size(), std::size_t{15});
+    EXPECT_EQ(reports_.size(), std::size_t{QuestionCount});
     EXPECT_TRUE(Form3->Visible());
     EXPECT_NE(Utf8(Form3->Memo1->Text()).find("Количество правильных ответов: 15\n"),
               std::string::npos);
@@ -238,7 +240,7 @@ TEST_F(Screens, MissingKeyOfQuestionFifteenHoldsTheResults) {
     std::filesystem::remove(dir_.Path() / "Answer/Answer 15.txt");
     StartUp();
     Start();
-    for (int n = 1; n <= 15; ++n) Answer();
+    for (int n = 1; n <= QuestionCount; ++n) Answer();
     EXPECT_EQ(reports_, std::vector<std::string>{"File not found."});
     EXPECT_TRUE(Form2->Visible());
     EXPECT_FALSE(Form3->Visible());

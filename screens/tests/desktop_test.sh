@@ -85,7 +85,7 @@ check_close() {
 
   start "$sample"
   if form1=$(window_of_size "$title_start" 360x250) && form2=$(to_question_screen "$form1"); then
-    for _ in $(seq 15); do click "$form2" 781 284; done
+    for _ in $(seq "$questions"); do click "$form2" 781 284; done
     if form3=$(window_of_size "$title_results" 377x382); then
       close_request "$form3" "$title_results"
       judge_close "results screen" "$form3" 333 364
@@ -124,7 +124,7 @@ check_scale() {
       expect_fits "$form1" "start screen"
       if form2=$(to_question_screen "$form1"); then
         expect_fits "$form2" "question screen"
-        for _ in $(seq 15); do click "$form2" 781 284; done
+        for _ in $(seq "$questions"); do click "$form2" 781 284; done
         if form3=$(window_of_size "$title_results" 377x382); then
           expect_fits "$form3" "results screen"
         else

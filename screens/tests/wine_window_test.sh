@@ -123,7 +123,7 @@ fi
 
 start_exe "$sample"
 if form1=$(window_of_size "$title_start" 360x250) && form2=$(to_question_screen "$form1"); then
-  for _ in $(seq 15); do click "$form2" 781 284; done
+  for _ in $(seq "$questions"); do click "$form2" 781 284; done
   if form3=$(wait_window "$title_results"); then
     settle
     request_close "$form3"

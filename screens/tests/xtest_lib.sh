@@ -16,6 +16,7 @@ finish() { echo "$passes passed, $failures failed"; [ "$failures" -eq 0 ]; }
 title_start="Тест по географии"
 title_results="Результаты теста по географии"
 letters=(А Б В Г Д Е Ж З И К)
+questions=15  # QuestionCount (platform/DataSetLayout.h)
 # The display's scale factor: clicks and sizes are given in design pixels and multiplied by it.
 scale=1
 
@@ -148,10 +149,10 @@ to_question_screen() {
   window_of_size "$title_start" 824x338
 }
 
-# Answers all fifteen questions of the data set in $1 with the options of its keys.
+# Answers all the questions of the data set in $1 with the options of its keys.
 answer_all() {
   local dir=$1 window=$2
-  for n in $(seq 15); do
+  for n in $(seq "$questions"); do
     while IFS= read -r line; do
       line=${line%$'\r'}
       for k in $(seq 10); do

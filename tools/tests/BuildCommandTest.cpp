@@ -10,6 +10,8 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
+#include "platform/DataSetLayout.h"
+#include "platform/FolderSwap.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
@@ -55,7 +57,7 @@ TEST_F(BuildCommand, WritesWindows1251TextsAndKeysWithCrLfThenChecks) {
         << result.out;
     EXPECT_EQ(Slurp(Out() / "Question/Question 7.txt"), Utf8ToCp1251("7. Какие страны?\r\n"));
     EXPECT_EQ(Slurp(Out() / "Answer/Answer 7.txt"), Utf8ToCp1251("А\r\nВ\r\n"));
-    EXPECT_FALSE(fs::exists(Out() / ".geotest-build"));
+    EXPECT_FALSE(fs::exists(SwapStaging(Out())));
 }
 
 // The same test saved the ways editors save it: Windows Notepad's CR LF and byte-order mark,
@@ -96,7 +98,7 @@ std::function<std::string(std::string)> LettersSeparatedBy(const std::string& se
 // Source() with each "Вопрос n" line written as header(n) (n given as text).
 std::function<std::string(std::string)> EveryHeader(std::string (*header)(const std::string&)) {
     return [header](std::string s) {
-        for (int n = 15; n >= 1; --n) {
+        for (int n = QuestionCount; n >= 1; --n) {
             const std::string number = std::to_string(n);
             s = Replace(s, "Вопрос " + number + "\n", header(number) + "\n");
         }
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
             SourceSpelling{
                 "fields_lower_case",
                 [](std::string s) {
-                    for (int n = 0; n < 15; ++n) {
+                    for (int n = 0; n < QuestionCount; ++n) {
                         s = Replace(s, "\nРисунок:", "\nрисунок:");
                         s = Replace(s, "\nОтвет:", "\nответ:");
                     }
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BuildCommand, BuiltDataSetGivesGradeFiveForTheRightAnswers) {
     ASSERT_EQ(Build(Source()).status, 0);
     std::string answers;
-    for (int n = 1; n <= 15; ++n) answers += "АВ\n";
+    for (int n = 1; n <= QuestionCount; ++n) answers += "АВ\n";
     const auto result = RunCli(Out(), {"run"}, answers);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Количество набранных баллов: 30"), std::string::npos) << result.out;
@@ -521,11 +523,11 @@ TEST_F(BuildCommand, AFailedBuildLeavesTheDataSetAsItWas) {
 }
 
 TEST_F(BuildCommand, LeftoversOfAnInterruptedBuildAreCleared) {
-    dir_.Write("out/.geotest-build/Question/Question 1.txt", "half");
-    dir_.Write("out/.geotest-previous/Pic/Pic 1.Bmp", "old");
+    dir_.Write((SwapStaging("out") / "Question/Question 1.txt").string(), "half");
+    dir_.Write((SwapAside("out") / "Pic/Pic 1.Bmp").string(), "old");
     ASSERT_EQ(Build(Source()).status, 0);
-    EXPECT_FALSE(fs::exists(Out() / ".geotest-build"));
-    EXPECT_FALSE(fs::exists(Out() / ".geotest-previous"));
+    EXPECT_FALSE(fs::exists(SwapStaging(Out())));
+    EXPECT_FALSE(fs::exists(SwapAside(Out())));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "platform/DataSetLayout.h"
 #include "platform/FolderLock.h"
+#include "platform/FolderSwap.h"
 #include "testing/Slurp.h"
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
@@ -37,7 +39,7 @@ namespace fs = std::filesystem;
 // marked with it.
 std::string SourceRightWith(const std::string& letter) {
     std::string s = Source();
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= QuestionCount; ++n) {
         s = Replace(s, "Ответ: А, В\n" + std::to_string(n) + ". Какие",
                     "Ответ: " + letter + "\n" + std::to_string(n) + ". " + letter + " Какие");
     }
@@ -49,7 +51,7 @@ std::string SourceRightWith(const std::string& letter) {
 std::string WholeSet(const fs::path& folder, const std::vector<std::string>& letters) {
     for (const std::string& letter : letters) {
         bool whole = true;
-        for (int n = 1; n <= 15 && whole; ++n) {
+        for (int n = 1; n <= QuestionCount && whole; ++n) {
             const std::string number = std::to_string(n);
             whole = Slurp(folder / ("Question/Question " + number + ".txt")) ==
                         Utf8ToCp1251(number + ". " + letter + " Какие страны?\r\n") &&
@@ -287,19 +289,19 @@ TEST_F(BuildSafety, TwoBuildsAtOnceNeverMix) {
 // The state a swap killed after `moves` of its six folder moves leaves: the old set (Б) and the
 // new one (Г, complete in the staging folder), the journal naming both.
 void Interrupt(const fs::path& out, const fs::path& staged, int moves) {
-    fs::create_directories(out / ".geotest-previous");
-    fs::rename(staged, out / ".geotest-build");
+    fs::create_directories(SwapAside(out));
+    fs::rename(staged, SwapStaging(out));
     const std::vector<std::string> old = {"Answer", "Pic", "Question"};
     const std::vector<std::string> fresh = {"Question", "Pic", "Answer"};
     std::string journal = "geotest folder swap 1\n";
     for (const auto& name : old) journal += "old " + name + "\n";
     for (const auto& name : fresh) journal += "new " + name + "\n";
-    std::ofstream(out / ".geotest-swap", std::ios::binary) << journal;
+    std::ofstream(SwapJournal(out), std::ios::binary) << journal;
     for (int i = 0; i < moves; ++i) {
         if (i < 3)
-            fs::rename(out / old[i], out / ".geotest-previous" / old[i]);
+            fs::rename(out / old[i], SwapAside(out) / old[i]);
         else
-            fs::rename(out / ".geotest-build" / fresh[i - 3], out / fresh[i - 3]);
+            fs::rename(SwapStaging(out) / fresh[i - 3], out / fresh[i - 3]);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/FolderLock.h"
+#include "platform/FolderSwap.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
@@ -103,18 +104,22 @@ std::vector<Breakage> Rows() {
                 d.Write("Pic/Pic 8.bmp", testing::SolidBitmap(320, 240).substr(0, 54 + 960 * 60));
             },
             0, "замечание: Pic/Pic 8.bmp: файл картинки 320×240 обрывается: в нём 25% её строк"},
-        Breakage{"interrupted_build",
-                 [](const TempDir& d) { d.Write(".geotest-swap", "geotest folder swap 1\n"); }, 1,
-                 "ошибка: .: сборка теста в эту папку была прервана, набор может быть неполным "
-                 "(завершите её: geotest-cli build --finish .)"},
+        Breakage{
+            "interrupted_build",
+            [](const TempDir& d) { d.Write(SwapJournal({}).string(), "geotest folder swap 1\n"); },
+            1,
+            "ошибка: .: сборка теста в эту папку была прервана, набор может быть неполным "
+            "(завершите её: geotest-cli build --finish .)"},
         Breakage{"name_twins",
                  [](const TempDir& d) { d.Write("\xD0\x90nswer/Answer 1.txt", "\xC0\r\n"); }, 0,
                  "замечание: .: имена Answer, Аnswer различаются только регистром букв или "
                  "похожими русскими и латинскими буквами: программа возьмёт одно из них, а при "
                  "копировании на Windows или флешку останется одно"},
-        Breakage{"build_leftovers", [](const TempDir& d) { d.MakeDir(".geotest-build/Pic"); }, 0,
-                 "замечание: .: прерванная сборка оставила в папке скрытые .geotest-build: набор "
-                 "цел, а их уберёт geotest-cli build --finish ."},
+        Breakage{"build_leftovers",
+                 [](const TempDir& d) { d.MakeDir((SwapStaging({}) / "Pic").string()); }, 0,
+                 "замечание: .: прерванная сборка оставила в папке скрытые " +
+                     SwapStaging({}).string() +
+                     ": набор цел, а их уберёт geotest-cli build --finish ."},
         Breakage{"utf8_key", [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "А\r\nВ\r\n"); },
                  1, "ошибка: Answer/Answer 6.txt: ключ сохранён в UTF-8"},
         Breakage{"lower_case_letter",

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Bitmap.h"
+#include "platform/DataSetLayout.h"
 #include "platform/PictureFiles.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
@@ -75,7 +76,7 @@ TEST(PreviewCommand, DrawsEveryQuestionOfTheSampleAsShownAndAnOverview) {
     const auto result = RunCli(kSample, {"preview", out.Path().string()});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("Ошибок нет."), std::string::npos) << result.out;
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= QuestionCount; ++n) {
         const TBitmap screen = Png(out.Path() / NumberedFile(n));
         ASSERT_EQ(screen.Width, kScreenWidth) << n;
         ASSERT_EQ(screen.Height, kScreenHeight) << n;
@@ -84,7 +85,7 @@ TEST(PreviewCommand, DrawsEveryQuestionOfTheSampleAsShownAndAnOverview) {
     const TBitmap sheet = Png(out.Path() / "overview.png");
     EXPECT_EQ(sheet.Width, 8 + 5 * (kScreenWidth / 3 + 8));
     EXPECT_EQ(sheet.Height, 8 + 3 * (18 + kScreenHeight / 3 + 8));
-    for (int n = 1; n <= 15; ++n) EXPECT_EQ(PurpleIn(sheet, n), 0) << n;
+    for (int n = 1; n <= QuestionCount; ++n) EXPECT_EQ(PurpleIn(sheet, n), 0) << n;
 }
 
 TEST(PreviewCommand, AMissingPictureShowsAsTheProgramShowsItAndIsMarked) {

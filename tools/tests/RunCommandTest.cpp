@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Cp1251.h"
+#include "platform/DataSetLayout.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
 #include "testing/TempDir.h"
@@ -21,7 +22,7 @@ using testing::TempDir;
 
 // Question n's key: option letters in Windows-1251, one a line.
 void WriteKeys(const TempDir& dir, const std::string& keyBytes = "\xC0\r\n\xC2\r\n") {
-    for (int n = 1; n <= 15; ++n)
+    for (int n = 1; n <= QuestionCount; ++n)
         dir.Write("Answer/Answer " + std::to_string(n) + ".txt", keyBytes);
 }
 
@@ -53,7 +54,8 @@ TEST(RunCommand, WholeTestPrintsTheReportAndComment) {
 TEST(RunCommand, DataSetFolderAsArgumentAndEmptyNames) {
     TempDir dir;
     WriteKeys(dir, "\xC0\n\xC1\n\xC2\n\xC3\n\xC4\n\xC5\n\xC6\n\xC7\n\xC8\n\xCA\n");
-    const auto result = RunCli("/", {"run", dir.Path().string()}, Lines("АБВГДЕЖЗИК", 15));
+    const auto result =
+        RunCli("/", {"run", dir.Path().string()}, Lines("АБВГДЕЖЗИК", QuestionCount));
     EXPECT_EQ(result.status, 0) << result.err;
     // 150 points: grade 25 and no comment.
     EXPECT_EQ(result.out,
@@ -69,7 +71,7 @@ TEST(RunCommand, KeyFailureOnQuestionFifteen) {
     TempDir dir;
     WriteKeys(dir);
     std::filesystem::remove(dir.Path() / "Answer/Answer 15.txt");
-    const auto result = RunCli(dir.Path(), {"run"}, Lines("А", 15));
+    const auto result = RunCli(dir.Path(), {"run"}, Lines("А", QuestionCount));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "geotest-cli run: программа покажет «File not found.»\n");
@@ -77,7 +79,7 @@ TEST(RunCommand, KeyFailureOnQuestionFifteen) {
 
 TEST(RunCommand, MissingAnswerFolder) {
     TempDir dir;
-    const auto result = RunCli(dir.Path(), {"run"}, Lines("", 15));
+    const auto result = RunCli(dir.Path(), {"run"}, Lines("", QuestionCount));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "geotest-cli run: программа покажет «Invalid filename.»\n");
@@ -115,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunCommand, LetterTwiceAndWindowsLineEndsAreFine) {
     TempDir dir;
     WriteKeys(dir);
-    const auto result = RunCli(dir.Path(), {"run"}, Lines("АА\r", 15));
+    const auto result = RunCli(dir.Path(), {"run"}, Lines("АА\r", QuestionCount));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Количество правильных ответов: 15\n"), std::string::npos);
 }
@@ -124,7 +126,7 @@ TEST(RunCommand, TheSampleTestAnsweredRightGivesGradeFive) {
     // The right answers, read from the sample's own keys.
     const std::filesystem::path& sample = testing::kSample;
     std::string answers;
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= QuestionCount; ++n) {
         std::string key =
             testing::Slurp(sample / "Answer" / ("Answer " + std::to_string(n) + ".txt"));
         std::string line;
