@@ -19,17 +19,17 @@ std::string ShownDataSetPath(std::string_view formed) {
 }
 
 std::string QuestionTextPath(int n) {
-    return std::string(DataSetFolderNames[0]) + "\\Question " + std::to_string(n) + ".txt";
+    return std::string(QuestionFolder) + "\\Question " + std::to_string(n) + ".txt";
 }
 
 std::string PicturePath(int n) {
     // Question 1's picture has always been asked for as ".Bmp"; case-blind matching finds it.
-    return std::string(DataSetFolderNames[1]) + "\\Pic " + std::to_string(n) +
+    return std::string(PictureFolder) + "\\Pic " + std::to_string(n) +
            (n == 1 ? ".Bmp" : ".bmp");
 }
 
 std::string AnswerKeyPath(int n) {
-    return std::string(DataSetFolderNames[2]) + "\\Answer " + std::to_string(n) + ".txt";
+    return std::string(AnswerFolder) + "\\Answer " + std::to_string(n) + ".txt";
 }
 
 }  // namespace geotest

@@ -15,7 +15,11 @@ inline constexpr int OptionCount = 10;   // tick boxes А..К
 inline constexpr int KeyLineCount = 10;  // the key's lines the program reads
 
 // The folders as the program names them.
-inline constexpr std::array<std::string_view, 3> DataSetFolderNames = {"Question", "Pic", "Answer"};
+inline constexpr std::string_view QuestionFolder = "Question";
+inline constexpr std::string_view PictureFolder = "Pic";
+inline constexpr std::string_view AnswerFolder = "Answer";
+inline constexpr std::array<std::string_view, 3> DataSetFolderNames = {QuestionFolder,
+                                                                       PictureFolder, AnswerFolder};
 
 // Whether a host folder name (UTF-8) is one of them, matched as the program finds them on disk:
 // in any letter case.

@@ -80,7 +80,7 @@ std::string Wording(const Finding& f, const std::string& folder) {
             return "файл не открывается: " + f.Detail;
         case Kind::LoadFails:
             return "программа покажет «" + f.Detail + "»" +
-                   (f.File.starts_with("Pic/")
+                   (f.File.starts_with(std::string(PictureFolder) + "/")
                         ? " (сохраните картинку заново как BMP или соберите тест командой "
                           "geotest-cli build)"
                         : std::string());
