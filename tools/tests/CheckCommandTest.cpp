@@ -10,6 +10,7 @@
 
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
+#include "platform/DataSetLayout.h"
 #include "platform/FolderLock.h"
 #include "platform/FolderSwap.h"
 #include "platform/QuestionText.h"
@@ -84,7 +85,17 @@ std::vector<Breakage> Rows() {
                  [](const TempDir& d) {
                      d.Write("Pic/Pic 7.bmp", "BA" + testing::SolidBitmap(4, 4).substr(2));
                  },
-                 1, "ошибка: Pic/Pic 7.bmp: программа покажет «Bitmap image is not valid.»"},
+                 1,
+                 "ошибка: Pic/Pic 7.bmp: программа покажет «Bitmap image is not valid.» (сохраните "
+                 "картинку заново как BMP или соберите тест командой geotest-cli build)\n"},
+        // The hint to save again as BMP is for pictures only.
+        Breakage{"text_over_box_capacity",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 3.txt", std::string(MemoCapacity + 1, 'a'));
+                 },
+                 1,
+                 "ошибка: Question/Question 3.txt: программа покажет «Text exceeds memo "
+                 "capacity.»\n"},
         Breakage{"large_picture",
                  [](const TempDir& d) { d.Write("Pic/Pic 8.bmp", testing::SolidBitmap(640, 480)); },
                  0, "замечание: Pic/Pic 8.bmp: картинка 640×480 больше области 320×240"},
