@@ -92,21 +92,17 @@ bool WritePicture(const fs::path& file, const std::string& png) {
     return ReplaceWholeFile(file, png, ec);
 }
 
-// Draws each question's screen into OUT and the overview sheet; fails (Failure) when it cannot
-// draw. Returns the command's exit status. folder: the data set's folder as the teacher named it.
-int DrawPreview(const fs::path& out, const std::string& folder) {
-    TApplication::UseOffscreen();  // no display needed, nothing shown
-    int argc = 1;
-    char name[] = "geotest-cli";
-    char* argv[] = {name, nullptr};
-    TApplication application(argc, argv);
+// Each question's screen as a pupil meets it, in order (what a failure leaves on the screen is
+// what the previous question left), written into OUT and said; whether each showed an error box.
+struct Screens {
+    std::vector<TBitmap> Pictures;
+    std::vector<bool> Failed;
+};
+
+// False (said) when a picture cannot be written.
+bool DrawQuestions(TApplication& application, const fs::path& out, Screens& drawn) {
     std::vector<std::string> reports;
     application.SetErrorReporter([&](const std::string& text) { reports.push_back(text); });
-
-    // The questions in order, as a pupil meets them: what a failure leaves on the screen is what
-    // the previous question left.
-    std::vector<TBitmap> screens;
-    std::vector<bool> failed;
     for (int n = 1; n <= QuestionCount; ++n) {
         reports.clear();
         if (n == 1) {
@@ -114,20 +110,25 @@ int DrawPreview(const fs::path& out, const std::string& folder) {
         } else {
             application.RunHandler([n] { screens::Form2->ShowQuestion(n); });
         }
-        screens.push_back(screens::Form2->Snapshot());
-        failed.push_back(!reports.empty());
+        drawn.Pictures.push_back(screens::Form2->Snapshot());
+        drawn.Failed.push_back(!reports.empty());
         const fs::path file = out / Numbered(n);
-        if (!WritePicture(file, EncodePng(screens.back()))) {
+        if (!WritePicture(file, EncodePng(drawn.Pictures.back()))) {
             std::cerr << "geotest-cli preview: не удалось записать «" << HostPathOf(file) << "»\n";
-            return 1;
+            return false;
         }
         std::cout << "Вопрос " << n << ": " << HostPathOf(file) << '\n';
         for (const std::string& report : reports)
             std::cout << "  ошибка: программа покажет «" << Cp1251ToUtf8(report) << "»\n";
     }
+    return true;
+}
 
-    const int cellWidth = screens.front().Width / kScale;
-    const int cellHeight = screens.front().Height / kScale;
+// The fifteen screens small on one sheet, broken questions marked, written into OUT; false
+// (said) when it cannot be written.
+bool DrawOverview(TApplication& application, const fs::path& out, const Screens& drawn) {
+    const int cellWidth = drawn.Pictures.front().Width / kScale;
+    const int cellHeight = drawn.Pictures.front().Height / kScale;
     TOverviewForm::cellWidth = cellWidth;
     TOverviewForm::cellHeight = cellHeight;
     TOverviewForm* overview = nullptr;
@@ -135,24 +136,39 @@ int DrawPreview(const fs::path& out, const std::string& folder) {
     for (int n = 1; n <= QuestionCount; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
         std::string caption = screens::Cp("Вопрос ") + std::to_string(n);
-        if (failed[i]) {
+        if (drawn.Failed[i]) {
             // Broken questions stand out: marked in the windows' second colour.
             caption += screens::Cp(": ошибка!");
             overview->Labels[i]->SetFont({"MS Sans Serif", 13, TColor::clPurple});
         }
         overview->Labels[i]->SetCaption(caption);
         overview->Images[i]->SetPicture(
-            FitPicture(screens[i], cellWidth, cellHeight, PictureBackground));
+            FitPicture(drawn.Pictures[i], cellWidth, cellHeight, PictureBackground));
     }
     const fs::path sheet = out / kOverview;
     if (!WritePicture(sheet, EncodePng(overview->Snapshot()))) {
         std::cerr << "geotest-cli preview: не удалось записать «" << HostPathOf(sheet) << "»\n";
-        return 1;
+        return false;
     }
-    const auto failures = std::count(failed.begin(), failed.end(), true);
     std::cout << "Обзор: " << HostPathOf(sheet) << '\n';
+    return true;
+}
+
+// Draws each question's screen into OUT and the overview sheet, then the set's errors as check
+// finds them; fails (Failure) when it cannot draw. Returns the command's exit status. folder: the
+// data set's folder as the teacher named it.
+int DrawPreview(const fs::path& out, const std::string& folder) {
+    TApplication::UseOffscreen();  // no display needed, nothing shown
+    int argc = 1;
+    char name[] = "geotest-cli";
+    char* argv[] = {name, nullptr};
+    TApplication application(argc, argv);
+    Screens drawn;
+    if (!DrawQuestions(application, out, drawn) || !DrawOverview(application, out, drawn)) return 1;
+
     // The screens show only what a pupil meets before answering: a missing or broken key, say,
     // shows no error until a pupil answers. The set's errors as check finds them, and its status.
+    const auto failures = std::count(drawn.Failed.begin(), drawn.Failed.end(), true);
     std::cout << "Проверка набора (как geotest-cli check):\n";
     const int errors = PrintDataSetErrors(folder);
     if (failures == 0 && errors == 0) {
