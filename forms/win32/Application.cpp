@@ -146,16 +146,32 @@ TApplication::~TApplication() {
 }
 
 void TApplication::SetIcon(const char* const* xpm) {
+    const HICON oldBig = native_->bigIcon;
+    const HICON oldSmall = native_->smallIcon;
     native_->bigIcon = IconFromXpm(xpm, ::GetSystemMetrics(SM_CXICON));
     native_->smallIcon = IconFromXpm(xpm, ::GetSystemMetrics(SM_CXSMICON));
-    const auto apply = [this](HWND hwnd) {
-        ::SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(native_->bigIcon));
-        ::SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(native_->smallIcon));
-    };
-    apply(native_->owner);
-    // Forms made from now on have the icons from their class; those made already are given them.
-    if (forms_.empty()) RegisterFormClass(*native_);
-    for (const auto& form : forms_) apply(form->Native().hwnd);
+    // The task-bar entry's window, of a class of its own, is given them.
+    ::SendMessageW(native_->owner, WM_SETICON, ICON_BIG,
+                   reinterpret_cast<LPARAM>(native_->bigIcon));
+    ::SendMessageW(native_->owner, WM_SETICON, ICON_SMALL,
+                   reinterpret_cast<LPARAM>(native_->smallIcon));
+    // The forms have them from their class, made before or after: the class is registered anew
+    // while no form exists, and changed in place (for all of them) once one does.
+    if (forms_.empty()) {
+        RegisterFormClass(*native_);
+    } else {
+        const HWND any = forms_.front()->Native().hwnd;
+        ::SetClassLongPtrW(any, GCLP_HICON, reinterpret_cast<LONG_PTR>(native_->bigIcon));
+        ::SetClassLongPtrW(any, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(native_->smallIcon));
+        for (const auto& form : forms_) {
+            ::SetWindowPos(form->Native().hwnd, nullptr, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                               SWP_FRAMECHANGED);  // title bars drawn with them
+        }
+    }
+    for (const HICON icon : {oldBig, oldSmall}) {
+        if (icon != nullptr) ::DestroyIcon(icon);
+    }
 }
 
 int TApplication::Run() {

@@ -28,26 +28,29 @@ void TLabel::SetFont(const TFont& font) {
     const std::wstring face = FaceAt(font.Name, dpi, &substituted);
     const std::wstring caption = Cp1251ToWide(caption_);
     // One font made and measured at the design size, which also tells the face drawn; the last
-    // font measured is kept for the label, since it is the one chosen unless the fitting ran
-    // down to its smallest size.
+    // font made is kept for the label with its measure, since it is the one chosen unless the
+    // fitting ran down to its smallest size. The label is then sized by that measure.
     bool replaced = false;
     HFONT made = MakeFont(font, dpi);
     int madeHeight = font.Height;
-    const int designWidth = Unscale(TextWidth(caption, made, &replaced, face), dpi);
+    SIZE measured = TextSize(caption, made, &replaced, face);
+    const int widthAtDesignSize = Unscale(measured.cx, dpi);
     const TFont fitted =
         FittedFont(font, replaced || substituted, Width(), [&](const TFont& candidate) {
-            if (candidate.Height == font.Height) return designWidth;
+            if (candidate.Height == font.Height) return widthAtDesignSize;
             ::DeleteObject(made);
             made = MakeFont(candidate, dpi);
             madeHeight = candidate.Height;
-            return Unscale(TextWidth(caption, made), dpi);
+            measured = TextSize(caption, made);
+            return Unscale(measured.cx, dpi);
         });
     if (madeHeight != fitted.Height) {
         ::DeleteObject(made);
         made = MakeFont(fitted, dpi);
+        measured = TextSize(caption, made);
     }
     SetControlFont(*this, fitted, made);
-    FitToText(Native());
+    FitToText(Native(), measured);
 }
 
 }  // namespace geotest::forms

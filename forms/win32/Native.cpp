@@ -150,11 +150,13 @@ void SetControlFont(TControl& control, const TFont& font, HFONT made) {
     ::SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native.hfont), TRUE);
 }
 
-int TextWidth(const std::wstring& text, HFONT font, bool* replaced, const std::wstring& face) {
+SIZE TextSize(const std::wstring& text, HFONT font, bool* replaced, const std::wstring& face) {
     const HDC dc = MeasuringContext();
     const HGDIOBJ old = ::SelectObject(dc, font);
     RECT rect{0, 0, 0, 0};
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+    // An empty text is measured as a space for its line's height.
+    ::DrawTextW(dc, text.empty() ? L" " : text.c_str(),
+                text.empty() ? 1 : static_cast<int>(text.size()), &rect,
                 DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     if (replaced != nullptr) {
         // The face actually drawn: a substitute set up in the registry reports the asked name
@@ -179,7 +181,12 @@ int TextWidth(const std::wstring& text, HFONT font, bool* replaced, const std::w
                                    static_cast<int>(face.size()), TRUE) != CSTR_EQUAL;
     }
     ::SelectObject(dc, old);
-    return rect.right - rect.left;
+    return {text.empty() ? 0 : rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void FitToText(const NativeControl& control, SIZE text) {
+    ::SetWindowPos(control.hwnd, nullptr, 0, 0, text.cx, text.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FitToText(const NativeControl& control) {
@@ -188,15 +195,7 @@ void FitToText(const NativeControl& control) {
     ::GetWindowTextW(control.hwnd, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
     const HFONT font = reinterpret_cast<HFONT>(::SendMessageW(control.hwnd, WM_GETFONT, 0, 0));
-    const HDC dc = MeasuringContext();
-    const HGDIOBJ old = ::SelectObject(dc, font);
-    RECT rect{0, 0, 0, 0};
-    ::DrawTextW(dc, text.empty() ? L" " : text.c_str(),
-                text.empty() ? 1 : static_cast<int>(text.size()), &rect,
-                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, old);
-    ::SetWindowPos(control.hwnd, nullptr, 0, 0, text.empty() ? 0 : rect.right, rect.bottom,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitToText(control, TextSize(text, font));
 }
 
 namespace {

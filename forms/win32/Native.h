@@ -86,12 +86,19 @@ void DetachControl(HWND hwnd);
 // and owned by the control from then on).
 void SetControlFont(TControl& control, const TFont& font, HFONT made = nullptr);
 
-// Sizes a control to its text in its font, from its top-left corner.
+// Sizes a control to its text in its font, from its top-left corner; or to a text size already
+// measured (TextSize) in that font.
 void FitToText(const NativeControl& control);
+void FitToText(const NativeControl& control, SIZE text);
 
-// Width of a text in a font, and whether the host drew it in another face than asked.
-int TextWidth(const std::wstring& text, HFONT font, bool* replaced = nullptr,
+// The size of a one-line text in a font (an empty text: no width, a line's height), and whether
+// the host drew it in another face than asked.
+SIZE TextSize(const std::wstring& text, HFONT font, bool* replaced = nullptr,
               const std::wstring& face = {});
+
+// A form's scroll bars set for its window's size (Scroll.cpp); a scroll bar's message handled.
+void UpdateScrollBars(NativeForm& native);
+void OnScroll(NativeForm& native, int bar, WPARAM wParam);
 
 // The image area's window class.
 extern const wchar_t* const kImageClass;
