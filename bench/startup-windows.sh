@@ -9,13 +9,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_BUILD_DIR:-$root/build}"
-wbuild="${GEOTEST_WINDOWS_BUILD_DIR:-$root/build-windows}"
 runs="${1:-15}"
 "$root/scripts/build.sh" >/dev/null
 "$root/scripts/build-windows.sh" >/dev/null
 
 source "$root/screens/tests/xtest_lib.sh"
-source "$root/scripts/windows-lib.sh"
+source "$root/scripts/windows-lib.sh"  # $build64, the 64-bit build
 source "$root/bench/startup-lib.sh"
 ensure_many_fonts
 start_xvfb  # and a scratch folder, $work
@@ -25,8 +24,8 @@ write_lean_font_set "$work"
 
 probe="$build/bench/bench_startup_probe"
 launcher="$wine64"
-programs=("${GEOTEST_PROGRAM:-$wbuild/screens/geotest.exe}"
-  "$wbuild/bench/bench_plain_screens_win32.exe" "$wbuild/bench/bench_bare_window_win32.exe")
+programs=("${GEOTEST_PROGRAM:-$build64/screens/geotest.exe}"
+  "$build64/bench/bench_plain_screens_win32.exe" "$build64/bench/bench_bare_window_win32.exe")
 names=("geotest.exe" "the same windows on Win32" "a bare Win32 window")
 
 # Wine keeps the fonts it has once seen in its prefix and loads them all in every process, so
@@ -39,7 +38,7 @@ in_prefix() {  # PREFIX SET_NAME
   /usr/lib/wine/wineserver -k
 }
 export FONTCONFIG_FILE="$work/fonts.conf"
-make_prefix "$wbuild/wine-prefix-lean-fonts" win64
-in_prefix "$wbuild/wine-prefix-lean-fonts" "lean font set, under Wine"
+make_prefix "$build64/wine-prefix-lean-fonts" win64
+in_prefix "$build64/wine-prefix-lean-fonts" "lean font set, under Wine"
 unset FONTCONFIG_FILE
-in_prefix "$wbuild/wine-prefix" "the machine's font set, under Wine"
+in_prefix "$build64/wine-prefix" "the machine's font set, under Wine"

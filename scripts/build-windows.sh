@@ -9,8 +9,6 @@
 # machine can run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build64="${GEOTEST_WINDOWS_BUILD_DIR:-$root/build-windows}"
-build32="${GEOTEST_WINDOWS32_BUILD_DIR:-$root/build-windows-32}"
 "$root/scripts/install-deps.sh"
 source "$root/scripts/windows-lib.sh"
 werror=OFF

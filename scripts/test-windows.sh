@@ -4,8 +4,6 @@
 # Wine's 32-bit half where this machine can run it. Arguments go to ctest (-R Win32Forms, ...).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build64="${GEOTEST_WINDOWS_BUILD_DIR:-$root/build-windows}"
-build32="${GEOTEST_WINDOWS32_BUILD_DIR:-$root/build-windows-32}"
 "$root/scripts/build-windows.sh"
 source "$root/scripts/windows-lib.sh"
 export WINEDEBUG=-all

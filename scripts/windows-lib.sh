@@ -1,7 +1,11 @@
-# Helpers of the Windows scripts: Wine's loaders, whether this machine runs 32-bit programs, and
-# the private Wine prefixes of the builds.
+# Helpers of the Windows scripts: the builds' folders, Wine's loaders, whether this machine runs
+# 32-bit programs, and the private Wine prefixes of the builds.
 wine64=/usr/lib/wine/wine64
 wine32=/usr/lib/wine/wine
+# The 64-bit and 32-bit builds (from the project root, or where the caller's variables say).
+_geotest_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build64="${GEOTEST_WINDOWS_BUILD_DIR:-$_geotest_root/build-windows}"
+build32="${GEOTEST_WINDOWS32_BUILD_DIR:-$_geotest_root/build-windows-32}"
 
 # Wine's 32-bit half needs a kernel that runs 32-bit Linux programs; some virtual machines'
 # kernels do not ("Exec format error"), whatever is installed.
