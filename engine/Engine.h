@@ -1,6 +1,7 @@
 #pragma once
-// The test engine: the data set's file names and answer keys, the judging of one answer and
-// the state of one run from question 1 to the results report.
+// The test engine: answer keys, the judging of one answer and the state of one run from
+// question 1 to the results report. The data set's folders and file names are
+// platform/DataSetLayout.h's.
 //
 // It shows nothing and calls no screen: the screens call it and show what it returns. It reads
 // only answer keys (question texts and pictures are loaded by the screens), writes nothing, and
@@ -59,12 +60,16 @@ int GradeFor(int correct, int errors);
 
 struct TTestRun {
     std::uint8_t QuestionNumber = 0;  // 0 until BeginTest, then 1..QuestionCount
+    // At most 150 each: per question a key's ten lines count a correct answer once each, and
+    // ten ticks an error once each.
     std::uint8_t CorrectCount = 0;
     std::uint8_t ErrorCount = 0;
     std::string Surname;
     std::string FirstName;
     std::string Patronymic;
 };
+static_assert(QuestionCount * KeyLineCount <= 255 && QuestionCount * OptionCount <= 255,
+              "a run's counters are bytes");
 
 inline constexpr int ReportLineCount = 6;
 
