@@ -128,6 +128,21 @@ TEST_F(Screens, WholeRunWithTypedNames) {
     EXPECT_EQ(Focused(), Form3->Memo1);
 }
 
+// A double-click on «Ответить» is two answers: the boxes are unticked by the first, so the second
+// answers the next question with nothing ticked.
+TEST_F(Screens, ADoublePressOnAnswerAnswersTheNextQuestionWithNoTicks) {
+    StartUp();
+    Start();
+    Tick({1, 3});  // both right
+    Answer();
+    Answer();
+    ExpectQuestionShown(3);
+    EXPECT_EQ(TestRun.CorrectCount, 2);
+    EXPECT_EQ(TestRun.ErrorCount, 0);
+    for (const auto* box : Form2->CheckBoxes()) EXPECT_FALSE(box->Checked());
+    EXPECT_TRUE(reports_.empty());
+}
+
 TEST_F(Screens, GradeAboveFiveLeavesTheCommentBoxEmpty) {
     for (int n = 1; n <= QuestionCount; ++n)
         dir_.Write("Answer/Answer " + std::to_string(n) + ".txt", "\xC0\n\xC1\n\xC2\n");
