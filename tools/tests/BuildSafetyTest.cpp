@@ -320,7 +320,7 @@ TEST_P(InterruptedSwap, IsReportedByCheckAndFinishedWhole) {
 
     // The next build, even one that may not replace the set, first finishes the swap.
     const auto next = Build("Ж", false);
-    EXPECT_EQ(next.status, 1);
+    EXPECT_EQ(next.status, 1) << next.out << next.err;
     EXPECT_NE(next.out.find("Прерванная сборка в out завершена"), std::string::npos) << next.out;
     EXPECT_NE(next.out.find("уже есть набор"), std::string::npos) << next.out;
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");

@@ -102,6 +102,8 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
     const bool started =
         ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                          workDir.c_str(), &startup, &process);
+    // A program that did not start says why, so a failed run is not just status -1.
+    if (!started) result.err = "CreateProcessW failed: error " + std::to_string(::GetLastError());
     for (const HANDLE handle : {in, outWrite, errWrite}) ::CloseHandle(handle);
     if (started) {
         std::thread errors([&] { result.err = ReadAll(errRead); });
