@@ -24,8 +24,7 @@ std::string QuestionTextPath(int n) {
 
 std::string PicturePath(int n) {
     // Question 1's picture has always been asked for as ".Bmp"; case-blind matching finds it.
-    return std::string(PictureFolder) + "\\Pic " + std::to_string(n) +
-           (n == 1 ? ".Bmp" : ".bmp");
+    return std::string(PictureFolder) + "\\Pic " + std::to_string(n) + (n == 1 ? ".Bmp" : ".bmp");
 }
 
 std::string AnswerKeyPath(int n) {
