@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Qt 6 package geotest and the Qt 5 package geotest-qt5 take each other's place: installing
 # one over the other (with dpkg, into a scratch root) removes the other, leaving only the new
-# one's files, and back again.
+# one's files, and back again; each time the installed programs run on the installed sample.
 # Usage: deb_swap_test.sh QT6_BUILD_DIR QT5_BUILD_DIR
 set -euo pipefail
 qt6=$1 qt5=$2
@@ -27,6 +27,16 @@ for step in 6:geotest 5:geotest-qt5 6:geotest; do
   nothing_else() { diff <(on_disk) <(listed "$name"); }
   expect nothing_else
   expect test -x "$root/usr/bin/geotest"
+  # The installed programs work on the installed sample: the check passes, and the test starts
+  # and keeps running (off screen) until it is stopped.
+  installed_check() { "$root/usr/bin/geotest-cli" check "$root/usr/share/geotest/sample" >/dev/null 2>&1; }
+  expect installed_check
+  keeps_running() {
+    local status=0
+    (cd "$root/usr/share/geotest/sample" && QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/geotest" >/dev/null 2>&1) || status=$?
+    [ "$status" -eq 124 ]
+  }
+  expect keeps_running
 done
 expect test ! -e "$root/usr/share/doc/geotest-qt5"
 echo "$failures failed"

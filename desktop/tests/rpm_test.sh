@@ -39,6 +39,18 @@ requires=$(query --requires)
 for soname in "libQt${qt}Widgets.so.${qt}()(64bit)" "libQt${qt}Gui.so.${qt}()(64bit)" "libxcb.so.1()(64bit)" "libc.so.6(GLIBC_2.34)(64bit)"; do
   expect grep -qxF "$soname" <<<"$requires"
 done
+# The same libraries as the .deb: each one the RPM requires comes, on this Debian, from a
+# package the .deb depends on.
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+from_a_dependency() {
+  local soname=$1 owner
+  owner=$(dpkg -S "/usr/lib/x86_64-linux-gnu/$soname" "/lib/x86_64-linux-gnu/$soname" 2>/dev/null |
+          head -1 | cut -d: -f1)
+  [ -n "$owner" ] && grep -qx "$owner" <<<"$depends"
+}
+for soname in $(sed -n 's/^\(lib[^(]*\.so\.[0-9]*\)()(64bit)$/\1/p' <<<"$requires"); do
+  expect from_a_dependency "$soname"
+done
 expect grep -qx "$other" <(query --conflicts)
 [ "$qt" = 5 ] && expect grep -q '^geotest$' <(query --provides)
 expect grep -q "^\* .* - $(query --qf '%{VERSION}-%{RELEASE}')\$" <(query --changelog)
