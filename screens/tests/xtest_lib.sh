@@ -15,7 +15,7 @@ finish() { echo "$passes passed, $failures failed"; [ "$failures" -eq 0 ]; }
 
 title_start="Тест по географии"
 title_results="Результаты теста по географии"
-letters=(А Б В Г Д Е Ж З И К)
+letters=(А Б В Г Д Е Ж З И К)  # OptionLetters (engine/Engine.h), OptionCount of them
 questions=15  # QuestionCount (platform/DataSetLayout.h)
 # The display's scale factor: clicks and sizes are given in design pixels and multiplied by it.
 scale=1
@@ -155,7 +155,7 @@ answer_all() {
   for n in $(seq "$questions"); do
     while IFS= read -r line; do
       line=${line%$'\r'}
-      for k in $(seq 10); do
+      for k in $(seq "${#letters[@]}"); do
         [ "$line" = "${letters[$((k - 1))]}" ] || continue
         click "$window" $((496 + 40 * ((k - 1) / 2) + 7)) $((288 + 24 * ((k - 1) % 2) + 8))
       done
