@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Builds desktop/geotest.spec with rpmbuild from the source tree (dependencies not checked: this
+# Builds desktop/rpm/geotest.rpmbuild with rpmbuild from the source tree (dependencies not checked: this
 # is Debian) and compares the package with the one CPack makes in the build folder: the same
 # name, version, files and Qt libraries required.
-# Usage: spec_test.sh SOURCE_DIR BUILD_DIR QT_MAJOR
+# Usage: rpmbuild_test.sh SOURCE_DIR BUILD_DIR QT_MAJOR
 set -euo pipefail
 src=$1 build=$2 qt=$3
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-failures=0
-expect() { if "$@"; then echo "PASS: ${*: -1}"; else echo "FAIL: ${*: -1}"; failures=$((failures + 1)); fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-expect grep -qx "Version: *$version" "$src/desktop/geotest.spec"
+expect grep -qx "Version: *$version" "$src/desktop/rpm/geotest.rpmbuild"
 mkdir -p "$out/SOURCES" "$out/tree"
 tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$out/tree" -xf -
 mv "$out/tree" "$out/geotest-$version"
@@ -18,7 +15,7 @@ tar -C "$out" -czf "$out/SOURCES/geotest-$version.tar.gz" "geotest-$version"
 with=()
 [ "$qt" = 5 ] && with=(--with qt5)
 if ! rpmbuild -bb --nodeps "${with[@]}" --define "_topdir $out" --define "_smp_mflags -j$(nproc)" \
-     "$src/desktop/geotest.spec" >"$out/rpmbuild.log" 2>&1; then
+     "$src/desktop/rpm/geotest.rpmbuild" >"$out/rpmbuild.log" 2>&1; then
   tail -30 "$out/rpmbuild.log"
   echo "FAIL: rpmbuild"
   exit 1
@@ -35,5 +32,4 @@ expect same_name
 qt_requires() { rpm -qp --requires "$1" 2>/dev/null | grep '^libQt' | sort; }
 same_qt() { diff <(qt_requires "$cpacked") <(qt_requires "$built") && [ -n "$(qt_requires "$built")" ]; }
 expect same_qt
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish
