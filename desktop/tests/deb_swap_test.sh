@@ -5,10 +5,7 @@
 # Usage: deb_swap_test.sh QT6_BUILD_DIR QT5_BUILD_DIR
 set -euo pipefail
 qt6=$1 qt5=$2
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-failures=0
-expect() { if "$@"; then echo "PASS: ${*: -1}"; else echo "FAIL: ${*: -1}"; failures=$((failures + 1)); fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 (cd "$qt6" && cpack -G DEB -B "$out/6" >/dev/null 2>&1)
 (cd "$qt5" && cpack -G DEB -B "$out/5" >/dev/null 2>&1)
 root=$out/root
@@ -39,5 +36,4 @@ for step in 6:geotest 5:geotest-qt5 6:geotest; do
   expect keeps_running
 done
 expect test ! -e "$root/usr/share/doc/geotest-qt5"
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

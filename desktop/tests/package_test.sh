@@ -3,8 +3,7 @@
 # Usage: package_test.sh BUILD_DIR QT_MAJOR  (6: the package geotest; 5: geotest-qt5, in its place)
 set -euo pipefail
 build=$1 qt=$2
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null)
 if [ "$qt" = 5 ]; then
   name=geotest-qt5 other=geotest qtlibs="libqt5widgets5 libqt5gui5 libqt5x11extras5" translations=qttranslations5-l10n
@@ -12,8 +11,6 @@ else
   name=geotest other=geotest-qt5 qtlibs="libqt6widgets6 libqt6gui6" translations=qt6-translations-l10n
 fi
 deb=$(ls "$out"/${name}_*.deb)
-failures=0
-expect() { if "$@"; then echo "PASS: ${*: -1}"; else echo "FAIL: ${*: -1}"; failures=$((failures + 1)); fi; }
 
 files=$(dpkg-deb -c "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }')
 for f in ./usr/bin/geotest ./usr/bin/geotest-cli ./usr/share/applications/geotest.desktop \
@@ -80,5 +77,4 @@ if grep -q "Candidate: [0-9]" <<<"$policy"; then
 else
   echo "SKIP: apt has no package lists here, so the dry-run install is left out"
 fi
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

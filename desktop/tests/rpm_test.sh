@@ -6,10 +6,7 @@
 # Usage: rpm_test.sh BUILD_DIR QT_MAJOR  (6: the package geotest; 5: geotest-qt5, in its place)
 set -euo pipefail
 build=$1 qt=$2
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-failures=0
-expect() { if "$@"; then echo "PASS: ${*: -1}"; else echo "FAIL: ${*: -1}"; failures=$((failures + 1)); fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 if ! command -v rpmbuild >/dev/null || ! command -v rpmlint >/dev/null; then
   echo "FAIL: rpm and rpmlint are missing (scripts/install-deps.sh installs them)"
   exit 1
@@ -69,5 +66,4 @@ expect test -x "$out/root/usr/libexec/geotest/geotest-start"
 installed_check() { "$out/root/usr/bin/geotest-cli" check "$out/root/usr/share/geotest/sample" >"$out/check" 2>&1; }
 expect installed_check
 expect test "$(rpm --root "$out/root" --dbpath /var/lib/rpm -q --qf '%{NAME}' "$name")" = "$name"
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -66,6 +66,23 @@ inline std::wstring Wide(const std::string& utf8) {
     return std::filesystem::path(text).wstring();
 }
 
+// Waits for a started program's end; its exit status. Closes its handles.
+inline int ExitStatusOf(PROCESS_INFORMATION& process) {
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
+// geotest-cli's command line with args, each quoted.
+inline std::wstring CliCommandLine(const std::vector<std::string>& args) {
+    std::wstring command = QuoteArgument(Wide(GEOTEST_CLI));
+    for (const auto& arg : args) command += L" " + QuoteArgument(Wide(arg));
+    return command;
+}
+
 // Reads a pipe to its end.
 inline std::string ReadAll(HANDLE pipe) {
     std::string bytes;
@@ -89,8 +106,7 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
     ::CreatePipe(&errRead, &errWrite, &inherit, 0);
     ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     ::SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-    std::wstring command = QuoteArgument(Wide(GEOTEST_CLI));
-    for (const auto& arg : args) command += L" " + QuoteArgument(Wide(arg));
+    std::wstring command = CliCommandLine(args);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -109,12 +125,7 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
         std::thread errors([&] { result.err = ReadAll(errRead); });
         result.out = ReadAll(outRead);
         errors.join();
-        ::WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD code = 0;
-        ::GetExitCodeProcess(process.hProcess, &code);
-        result.status = static_cast<int>(code);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
+        result.status = ExitStatusOf(process);
     }
     ::CloseHandle(outRead);
     ::CloseHandle(errRead);
@@ -150,8 +161,7 @@ inline CliResult InterruptCli(const std::filesystem::path& workDir,
     const HANDLE out =
         ::CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    std::wstring command = QuoteArgument(Wide(GEOTEST_CLI));
-    for (const auto& arg : args) command += L" " + QuoteArgument(Wide(arg));
+    std::wstring command = CliCommandLine(args);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -168,12 +178,7 @@ inline CliResult InterruptCli(const std::filesystem::path& workDir,
                 break;
         }
         ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
-        ::WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD code = 0;
-        ::GetExitCodeProcess(process.hProcess, &code);
-        result.status = static_cast<int>(code);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
+        result.status = ExitStatusOf(process);
     }
     ::CloseHandle(out);
     result.out = Slurp(outPath);
