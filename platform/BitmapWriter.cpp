@@ -33,10 +33,14 @@ std::string Row(const BitmapPlan& plan, int y) {
         if (bits > 0) row += static_cast<char>(acc << (8 - bits));
     } else {
         for (int x = 0; x < plan.Width; ++x) {
+            if (plan.BitsPerPixel == 16) {
+                Put16(row, values[x]);
+                continue;
+            }
             row += static_cast<char>(values[x] & 0xFF);
             row += static_cast<char>((values[x] >> 8) & 0xFF);
             row += static_cast<char>((values[x] >> 16) & 0xFF);
-            if (plan.BitsPerPixel == 32) row += '\0';
+            if (plan.BitsPerPixel == 32) row += static_cast<char>(values[x] >> 24);
         }
     }
     return row;
@@ -61,40 +65,80 @@ std::string Rle8Row(const BitmapPlan& plan, int y) {
 
 std::string EncodeBitmap(const BitmapPlan& plan) {
     std::string pixels;
-    for (int i = 0; i < plan.Height; ++i) {
-        const int y = plan.TopDown ? i : plan.Height - 1 - i;
-        if (plan.Rle8) {
-            pixels += Rle8Row(plan, y);
-            continue;
+    if (plan.PixelBytes) {
+        pixels = *plan.PixelBytes;
+    } else {
+        for (int i = 0; i < plan.Height; ++i) {
+            const int y = plan.TopDown ? i : plan.Height - 1 - i;
+            if (plan.Rle8) {
+                pixels += Rle8Row(plan, y);
+                continue;
+            }
+            std::string row = Row(plan, y);
+            row.resize((row.size() + 3) / 4 * 4, '\0');
+            pixels += row;
         }
-        std::string row = Row(plan, y);
-        row.resize((row.size() + 3) / 4 * 4, '\0');
-        pixels += row;
+        if (plan.Rle8) pixels += std::string("\0\1", 2);
     }
-    if (plan.Rle8) pixels += std::string("\0\1", 2);
 
-    const std::uint32_t paletteBytes =
-        plan.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(plan.Palette.size()) * 4 : 0;
-    const std::uint32_t offBits = 14 + 40 + paletteBytes;
+    const bool os2v1 = plan.HeaderSize == 12;
+    const bool masksInHeader = plan.HeaderSize >= 52;
+    std::string palette;
+    if (plan.BitsPerPixel <= 8) {
+        for (const std::uint32_t c : plan.Palette) {
+            if (os2v1) {
+                Put16(palette, c & 0xFFFF);
+                palette += static_cast<char>((c >> 16) & 0xFF);
+            } else {
+                Put32(palette, c & 0xFFFFFF);
+            }
+        }
+    }
+    std::string masks;
+    if (!masksInHeader) {
+        for (const std::uint32_t m : plan.Masks) Put32(masks, m);
+    }
+
+    std::uint32_t compression = plan.Rle8 ? 1 : 0;
+    if (!plan.Masks.empty()) compression = plan.Masks.size() == 4 ? 6 : 3;
+    if (plan.Compression) compression = *plan.Compression;
+    const std::uint32_t height =
+        static_cast<std::uint32_t>(plan.TopDown ? -plan.Height : plan.Height);
+
+    std::string info;
+    Put32(info, static_cast<std::uint32_t>(plan.HeaderSize));
+    if (os2v1) {
+        Put16(info, static_cast<std::uint32_t>(plan.Width));
+        Put16(info, height);
+        Put16(info, 1);
+        Put16(info, static_cast<std::uint32_t>(plan.BitsPerPixel));
+    } else {
+        Put32(info, static_cast<std::uint32_t>(plan.Width));
+        Put32(info, height);
+        Put16(info, 1);
+        Put16(info, static_cast<std::uint32_t>(plan.BitsPerPixel));
+        Put32(info, compression);
+        Put32(info, static_cast<std::uint32_t>(pixels.size()));
+        Put32(info, 3780);  // 96 pixels per inch
+        Put32(info, 3780);
+        const std::uint32_t colours =
+            plan.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(plan.Palette.size()) : 0;
+        Put32(info, plan.ColorsUsed.value_or(colours));
+        Put32(info, 0);
+        if (masksInHeader) {
+            for (const std::uint32_t m : plan.Masks) Put32(info, m);
+        }
+    }
+    info.resize(static_cast<std::size_t>(plan.HeaderSize), '\0');
+
+    const std::uint32_t start =
+        static_cast<std::uint32_t>(14 + info.size() + masks.size() + palette.size());
+    const std::uint32_t offBits = plan.OffBits.value_or(start);
     std::string out = "BM";
-    Put32(out, offBits + static_cast<std::uint32_t>(pixels.size()));
+    Put32(out, start + static_cast<std::uint32_t>(pixels.size()));
     Put32(out, 0);
     Put32(out, offBits);
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(plan.Width));
-    Put32(out, static_cast<std::uint32_t>(plan.TopDown ? -plan.Height : plan.Height));
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(plan.BitsPerPixel));
-    Put32(out, plan.Rle8 ? 1 : 0);
-    Put32(out, static_cast<std::uint32_t>(pixels.size()));
-    Put32(out, 3780);  // 96 pixels per inch
-    Put32(out, 3780);
-    Put32(out, plan.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(plan.Palette.size()) : 0);
-    Put32(out, 0);
-    if (plan.BitsPerPixel <= 8) {
-        for (const std::uint32_t c : plan.Palette) Put32(out, c & 0xFFFFFF);
-    }
-    return out + pixels;
+    return out + info + masks + palette + pixels;
 }
 
 }  // namespace geotest

@@ -46,6 +46,8 @@ namespace {
 
 // A picture file larger than this is no picture for the test (a camera's largest is ~30 MB).
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;
+// No side longer than stb_image takes.
+constexpr long long kMaxSide = STBI_MAX_DIMENSIONS;
 
 enum class Format { None, Png, Jpeg, Gif, Bmp };
 
@@ -177,6 +179,40 @@ bool GifWhole(std::string_view b) {
     return false;
 }
 
+// The size a PNG, GIF or JPEG file's header states. stb_image probes every format when its
+// probe fails, so its own reason ("too large") is lost by then.
+bool StatedSize(std::string_view b, Format format, long long& width, long long& height) {
+    if (format == Format::Png && b.size() >= 24) {
+        width = Be32(b, 16), height = Be32(b, 20);
+        return true;
+    }
+    if (format == Format::Gif && b.size() >= 10) {
+        const auto le16 = [&](std::size_t at) {
+            return Be16(b, at) >> 8 | (Be16(b, at) & 0xFF) << 8;
+        };
+        width = le16(6), height = le16(8);
+        return true;
+    }
+    if (format != Format::Jpeg) return false;
+    for (std::size_t at = 2; at + 9 <= b.size();) {
+        if (static_cast<unsigned char>(b[at]) != 0xFF) return false;
+        const unsigned marker = static_cast<unsigned char>(b[at + 1]);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        // SOF0..SOF15 but DHT (C4), JPG (C8) and DAC (CC)
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            height = Be16(b, at + 5), width = Be16(b, at + 7);
+            return true;
+        }
+        if (marker == 0xDA) return false;
+        at += 2 + Be16(b, at + 2);
+    }
+    return false;
+}
+
 // The EXIF orientation (1..8) in TIFF-structured data; 1 when absent or unreadable.
 int ExifOrientation(std::string_view tiff) {
     if (tiff.size() < 8) return 1;
@@ -249,6 +285,10 @@ std::string TooLarge(long long width, long long height) {
            " больше предела в 64 мегапикселя (например, 8192×8192): уменьшите его";
 }
 
+std::string TooWide() {
+    return "рисунок шире или выше " + std::to_string(kMaxSide) + " точек: уменьшите его";
+}
+
 std::string CutShort(Format format) {
     return std::string("файл ") + FormatName(format) +
            " обрывается раньше конца рисунка (повреждён или скопирован не до конца)";
@@ -284,7 +324,7 @@ bool DecodeBmp(std::string_view bytes, TBitmap& out, std::string& why) {
 std::string StbWhy(Format format) {
     const std::string reason = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "";
     if (reason == "outofmem") return "не хватает памяти, чтобы прочитать рисунок";
-    if (reason == "too large") return "рисунок шире или выше 30000 точек: уменьшите его";
+    if (reason == "too large") return TooWide();
     return std::string("файл ") + FormatName(format) +
            " повреждён или в нём то, чего программа не читает (" +
            (reason.empty() ? "ошибка без описания" : reason) + "); сохраните рисунок заново";
@@ -321,7 +361,15 @@ bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& 
     const int size = static_cast<int>(source.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
-        why = whole ? StbWhy(format) : CutShort(format);
+        long long stated = 0, statedHeight = 0;
+        if (!StatedSize(bytes, format, stated, statedHeight) ||
+            (stated <= kMaxSide && statedHeight <= kMaxSide)) {
+            why = whole ? StbWhy(format) : CutShort(format);
+        } else {
+            why = stated * statedHeight > static_cast<long long>(MaxBitmapPixels)
+                      ? TooLarge(stated, statedHeight)
+                      : TooWide();
+        }
         return false;
     }
     if (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) >

@@ -141,6 +141,28 @@ std::vector<Breakage> Rows() {
             "large_picture",
             [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(640, 480)); },
             "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureLarger, "640×480"},
+        // Larger when either side is past the area's, smaller when neither is and one falls
+        // short of it.
+        Breakage{
+            "picture_wider_only",
+            [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(321, 100)); },
+            "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureLarger, "321×100"},
+        Breakage{
+            "picture_taller_only",
+            [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(100, 241)); },
+            "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureLarger, "100×241"},
+        Breakage{
+            "picture_a_pixel_narrower",
+            [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(319, 240)); },
+            "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureSmaller, "319×240"},
+        Breakage{
+            "picture_a_pixel_shorter",
+            [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(320, 239)); },
+            "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureSmaller, "320×239"},
+        Breakage{
+            "picture_the_areas_size",
+            [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(320, 240)); },
+            "", Severity::Ok, Kind::Found, "", 0, 0, 0},
         Breakage{"small_picture",
                  [](const TempDir& d) { Write(d, "Pic/Pic 8.bmp", testing::SolidBitmap(100, 50)); },
                  "Pic/Pic 8.bmp", Severity::Warning, Kind::PictureSmaller, "100×50"},
@@ -211,6 +233,23 @@ std::vector<Breakage> Rows() {
         Breakage{"text_a_line_taller_than_the_box",
                  [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(15)); },
                  "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 15},
+        // A line longer than the box is wide takes as many lines as it wraps into (about 45
+        // characters each); an empty one takes one.
+        Breakage{"a_wrapped_line_makes_it_taller",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 10.txt", Lines(13) + std::string(46, 'x'));
+                 },
+                 "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 15},
+        Breakage{"a_line_the_boxs_width_takes_one",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 10.txt", Lines(13) + std::string(45, 'x'));
+                 },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        Breakage{"empty_lines_count",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 10.txt", "x" + std::string(15, '\n'));
+                 },
+                 "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 15},
         // No line of it names an option either.
         Breakage{"utf8_key",
                  [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "А\r\nВ\r\n"); },
@@ -257,9 +296,37 @@ std::vector<Breakage> Rows() {
                      Write(d, "Answer/Answer 9.txt", "\xC0\n\n\n\n\n\n\n\n\n\n\xC1\n");
                  },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLinesPastTenth, ""},
+        // The tenth line is read and judged like the others; what follows it, only when it is
+        // not blank, is named as unread.
+        Breakage{"a_letter_on_the_tenth_line",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", std::string(9, '\n') + "\xC1\n"); },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        Breakage{"a_latin_letter_on_the_tenth_line",
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 9.txt", "\xC0" + std::string(9, '\n') + "M\n");
+                 },
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLatin, "M", 10},
+        Breakage{"a_latin_letter_on_the_eleventh_line",
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 9.txt", "\xC0" + std::string(10, '\n') + "M\n");
+                 },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLinesPastTenth, ""},
+        Breakage{"blank_lines_past_the_tenth",
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 9.txt", "\xC0" + std::string(14, '\n'));
+                 },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        Breakage{"ctrl_z_past_the_tenth_line",
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 9.txt", "\xC0" + std::string(10, '\n') + "\x1A\xC6\n");
+                 },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLinesPastTenth, ""},
         Breakage{"duplicate_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\xC0\n"); },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLetterTwice, "А", 0, 2},
+        Breakage{"letter_three_times",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xCA\n\xC0\n\xCA\n\xCA\n"); },
+                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLetterTwice, "К", 0, 3},
         // The program shows a question text up to its first zero byte: the rest is named, from
         // the line it stands on, with its length (line breaks not counted).
         Breakage{"zero_byte_hides_the_rest",

@@ -1,6 +1,8 @@
 // Suite: pictures a teacher brings, decoded and fitted into the picture area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "testing/NamedCase.h"
 #include "testing/Slurp.h"
 #include "testing/SolidBitmap.h"
+#include "testing/TempDir.h"
 
 namespace geotest {
 namespace {
@@ -117,15 +120,27 @@ std::string Be32(std::uint32_t v) {
             static_cast<char>(v)};
 }
 
-// TIFF-structured EXIF data holding only the orientation tag.
-std::string ExifOrientation(int orientation) {
-    return std::string("MM\0*", 4) + Be32(8) + std::string("\0\x01\x01\x12\0\x03", 6) + Be32(1) +
-           std::string{'\0', static_cast<char>(orientation), '\0', '\0'} + Be32(0);
+// TIFF-structured EXIF data whose first directory holds a date tag, then the orientation tag;
+// Motorola byte order (big-endian, "MM") or Intel's ("II", which many phones write).
+std::string ExifOrientation(int orientation, bool intel = false) {
+    const auto u16 = [&](unsigned v) {
+        const std::string be{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+        return intel ? std::string{be[1], be[0]} : be;
+    };
+    const auto u32 = [&](std::uint32_t v) {
+        return intel ? u16(v & 0xFFFF) + u16(v >> 16) : u16(v >> 16) + u16(v & 0xFFFF);
+    };
+    // An entry: tag, type, count, a value that fits in four bytes (a SHORT left-aligned).
+    const auto shortEntry = [&](unsigned tag, unsigned value) {
+        return u16(tag) + u16(3) + u32(1) + u16(value) + u16(0);
+    };
+    return std::string(intel ? "II*\0" : "MM\0*", 4) + u32(8) + u16(2) + shortEntry(0x0128, 2) +
+           shortEntry(0x0112, static_cast<unsigned>(orientation)) + u32(0);
 }
 
 // A JPEG with an Exif segment right after its start marker.
-std::string JpegWithOrientation(const std::string& jpeg, int orientation) {
-    const std::string exif = std::string("Exif\0\0", 6) + ExifOrientation(orientation);
+std::string JpegWithOrientation(const std::string& jpeg, int orientation, bool intel = false) {
+    const std::string exif = std::string("Exif\0\0", 6) + ExifOrientation(orientation, intel);
     const std::size_t length = exif.size() + 2;
     return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) +
            static_cast<char>(length & 0xFF) + exif + jpeg.substr(2);
@@ -141,8 +156,8 @@ std::uint32_t Crc32(const std::string& bytes) {
 }
 
 // A PNG with an eXIf chunk after its header chunk.
-std::string PngWithOrientation(const std::string& png, int orientation) {
-    const std::string data = ExifOrientation(orientation);
+std::string PngWithOrientation(const std::string& png, int orientation, bool intel = false) {
+    const std::string data = ExifOrientation(orientation, intel);
     const std::string chunk = "eXIf" + data;
     return png.substr(0, 33) + Be32(static_cast<std::uint32_t>(data.size())) + chunk +
            Be32(Crc32(chunk)) + png.substr(33);
@@ -167,33 +182,157 @@ TEST_P(Orientation, TurnsThePictureUpright) {
     const std::string jpeg = testing::Slurp(kData + "quadrants.jpg");
     ASSERT_TRUE(DecodePicture(jpeg, 0, original, why)) << why;
     for (const bool png : {false, true}) {
-        const std::string bytes = png ? PngWithOrientation(EncodePng(original), c.orientation)
-                                      : JpegWithOrientation(jpeg, c.orientation);
-        TBitmap turned;
-        ASSERT_TRUE(DecodePicture(bytes, 0, turned, why)) << why;
-        ASSERT_EQ(turned.Width, c.width);
-        ASSERT_EQ(turned.Height, c.height);
-        const int points[4][2] = {
-            {1, 1}, {c.width - 2, 1}, {1, c.height - 2}, {c.width - 2, c.height - 2}};
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_TRUE(Near(At(turned, points[i][0], points[i][1]), c.corners[i]))
-                << (png ? "png" : "jpeg") << " corner " << i << ": " << std::hex
-                << At(turned, points[i][0], points[i][1]);
+        for (const bool intel : {false, true}) {
+            const std::string bytes =
+                png ? PngWithOrientation(EncodePng(original), c.orientation, intel)
+                    : JpegWithOrientation(jpeg, c.orientation, intel);
+            const char* kind =
+                png ? (intel ? "png II" : "png MM") : (intel ? "jpeg II" : "jpeg MM");
+            TBitmap turned;
+            ASSERT_TRUE(DecodePicture(bytes, 0, turned, why)) << why;
+            ASSERT_EQ(turned.Width, c.width) << kind;
+            ASSERT_EQ(turned.Height, c.height) << kind;
+            const int points[4][2] = {
+                {1, 1}, {c.width - 2, 1}, {1, c.height - 2}, {c.width - 2, c.height - 2}};
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_TRUE(Near(At(turned, points[i][0], points[i][1]), c.corners[i]))
+                    << kind << " corner " << i << ": " << std::hex
+                    << At(turned, points[i][0], points[i][1]);
+            }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PictureFiles, Orientation,
-                         ::testing::Values(OrientationCase{"upright", 1, 16, 8, {R, B, G, Y}},
-                                           OrientationCase{"mirrored", 2, 16, 8, {B, R, Y, G}},
-                                           OrientationCase{"upside_down", 3, 16, 8, {Y, G, B, R}},
-                                           OrientationCase{
-                                               "mirrored_upside_down", 4, 16, 8, {G, Y, R, B}},
-                                           OrientationCase{"transposed", 5, 8, 16, {R, G, B, Y}},
-                                           OrientationCase{"turned_right", 6, 8, 16, {G, R, Y, B}},
-                                           OrientationCase{"transverse", 7, 8, 16, {Y, B, G, R}},
-                                           OrientationCase{"turned_left", 8, 8, 16, {B, Y, R, G}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    PictureFiles, Orientation,
+    ::testing::Values(OrientationCase{"upright", 1, 16, 8, {R, B, G, Y}},
+                      OrientationCase{"mirrored", 2, 16, 8, {B, R, Y, G}},
+                      OrientationCase{"upside_down", 3, 16, 8, {Y, G, B, R}},
+                      OrientationCase{"mirrored_upside_down", 4, 16, 8, {G, Y, R, B}},
+                      OrientationCase{"transposed", 5, 8, 16, {R, G, B, Y}},
+                      OrientationCase{"turned_right", 6, 8, 16, {G, R, Y, B}},
+                      OrientationCase{"transverse", 7, 8, 16, {Y, B, G, R}},
+                      OrientationCase{"turned_left", 8, 8, 16, {B, Y, R, G}},
+                      // Values no camera writes leave it as it is.
+                      OrientationCase{"orientation_0", 0, 16, 8, {R, B, G, Y}},
+                      OrientationCase{"orientation_9", 9, 16, 8, {R, B, G, Y}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FittedCase {
+    const char* name;
+    int width, height;  // the picture
+    int w, h;           // what it takes of the 320 x 240 area
+};
+
+class FittedSize : public ::testing::TestWithParam<FittedCase> {};
+
+TEST_P(FittedSize, TakesTheTighterRatioRoundedAndCentred) {
+    const FittedCase& c = GetParam();
+    TBitmap picture{c.width, c.height, {}};
+    picture.Pixels.assign(static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height),
+                          0xFFFF0000u);
+    const TBitmap fitted = FitPicture(picture, 320, 240, PictureBackground);
+    int left = 320, top = 240, right = 0, bottom = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (At(fitted, x, y) == PictureBackground) continue;
+            EXPECT_EQ(At(fitted, x, y), 0xFF0000u) << x << "," << y;
+            left = std::min(left, x), top = std::min(top, y);
+            right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+        }
+    }
+    EXPECT_EQ(right - left, c.w);
+    EXPECT_EQ(bottom - top, c.h);
+    EXPECT_EQ(left, (320 - c.w) / 2);
+    EXPECT_EQ(top, (240 - c.h) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PictureFiles, FittedSize,
+    ::testing::Values(FittedCase{"the_area_itself", 320, 240, 320, 240},
+                      FittedCase{"smaller_never_enlarged", 160, 120, 160, 120},
+                      FittedCase{"wider_only", 400, 100, 320, 80},
+                      FittedCase{"taller_only", 100, 480, 50, 240},
+                      FittedCase{"both_width_decides", 800, 480, 320, 192},
+                      FittedCase{"both_height_decides", 480, 720, 160, 240},
+                      FittedCase{"same_proportions", 640, 480, 320, 240},
+                      FittedCase{"one_pixel_too_wide", 321, 240, 320, 239},
+                      FittedCase{"one_pixel_too_tall", 320, 241, 319, 240},
+                      // 228.57 rounds to 229, 74.67 to 75.
+                      FittedCase{"height_rounded_to_nearest", 700, 500, 320, 229},
+                      FittedCase{"width_rounded_to_nearest", 280, 900, 75, 240},
+                      FittedCase{"a_line_keeps_one_row", 10000, 1, 320, 1},
+                      FittedCase{"a_column_keeps_one_column", 1, 10000, 1, 240}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A PNG whose header promises width x height (the data is a 1 x 1 picture's).
+std::string PngPromising(std::uint32_t width, std::uint32_t height) {
+    std::string png = EncodePng(TBitmap{1, 1, {0xFF000000u}});
+    png.replace(16, 8, Be32(width) + Be32(height));
+    return png;
+}
+
+std::string Refusal(const std::string& bytes) {
+    TBitmap decoded;
+    std::string why;
+    return DecodePicture(bytes, PictureBackground, decoded, why) ? "taken" : why;
+}
+
+TEST(PictureFiles, EachLimitTakesItsBoundaryAndRefusesOnePast) {
+    const std::string tooLarge = "больше предела в 64 мегапикселя";
+    for (const auto& [w, h] : {std::pair{8192u, 8192u}, std::pair{16384u, 4096u}}) {
+        EXPECT_EQ(Refusal(PngPromising(w, h)).find(tooLarge), std::string::npos) << w << "x" << h;
+        EXPECT_EQ(Refusal(PngPromising(w, h + 1)), "рисунок " + std::to_string(w) + "×" +
+                                                       std::to_string(h + 1) + " " + tooLarge +
+                                                       " (например, 8192×8192): уменьшите его");
+    }
+    // No side past 30000 points.
+    const auto line = [](int width) {
+        return EncodePng(TBitmap{
+            width, 1, std::vector<std::uint32_t>(static_cast<std::size_t>(width), 0xFF336699u)});
+    };
+    EXPECT_EQ(Refusal(line(30000)), "taken");
+    const std::string tooWide = "рисунок шире или выше 30000 точек: уменьшите его";
+    EXPECT_EQ(Refusal(line(30001)), tooWide);
+    std::string gif = testing::Slurp(kData + "tall.gif");
+    gif.replace(6, 2, "\x31\x75");  // 30001, little-endian
+    EXPECT_EQ(Refusal(gif), tooWide);
+    std::string wide = testing::Slurp(kData + "wide.jpg");
+    wide.replace(wide.find("\xFF\xC0") + 5, 4, std::string("\0\x01\x75\x31", 4));
+    EXPECT_EQ(Refusal(wide), tooWide);
+    // A JPEG must hold at least one bit for each 8 x 8 block its header promises: wide.jpg's
+    // bytes x 512 is exactly 2048 x 1058.
+    const std::string jpeg = testing::Slurp(kData + "wide.jpg");
+    ASSERT_EQ(jpeg.size() * 512, 2048u * 1058u);
+    const auto promising = [&](std::string height) {
+        std::string bytes = jpeg;
+        bytes.replace(bytes.find("\xFF\xC0") + 5, 4, height + std::string("\x08\x00", 2));
+        return bytes;
+    };
+    const std::string cutShort = "файл JPEG обрывается раньше конца рисунка";
+    EXPECT_FALSE(Refusal(promising("\x04\x22")).starts_with(cutShort));
+    EXPECT_TRUE(Refusal(promising("\x04\x23")).starts_with(cutShort));
+}
+
+TEST(PictureFiles, AFileOf256MegabytesIsReadAndOneByteMoreRefused) {
+    const std::uint64_t limit = std::uint64_t{256} << 20;
+    const std::string tooBig = "файл больше 256 МБ: для теста нужен рисунок поменьше";
+    testing::TempDir dir;
+    for (const std::uint64_t size : {limit, limit + 1}) {
+        // A PNG signature and nothing a picture needs: at the limit it is refused for that.
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        bytes.replace(0, 8, "\x89PNG\r\n\x1A\n");
+        EXPECT_EQ(Refusal(bytes) == tooBig, size > limit) << size;
+        // The file is made sparse: only its first bytes are written.
+        dir.Write("big.png", bytes.substr(0, 8));
+        std::filesystem::resize_file(dir.Path() / "big.png", size);
+        bytes = {};
+        TBitmap decoded;
+        std::string why;
+        EXPECT_FALSE(ReadPictureFile(dir.Path() / "big.png", decoded, why));
+        EXPECT_EQ(why == tooBig, size > limit) << size << ": " << why;
+    }
+}
 
 // A 40 x 30 GIF whose only frame covers its top-left 2 x 2 corner, background colour index 1
 // (blue): the rest is transparent, so the windows' colour.
