@@ -119,7 +119,7 @@ constexpr std::size_t kShownStart = 40;
 std::string StartOf(const std::string& text) {
     const std::size_t from = std::min(text.find_first_not_of("\r\n"), text.size());
     std::string start = text.substr(from, text.find_first_of("\r\n", from) - from);
-    if (start.size() > kShownStart) start = start.substr(0, kShownStart) + "…";
+    if (start.size() > kShownStart) return Cp1251ToUtf8(start.substr(0, kShownStart)) + "…";
     return Cp1251ToUtf8(start);
 }
 

@@ -269,6 +269,9 @@ std::vector<Breakage> Rows() {
         Breakage{"latin_lower_case_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\ne\r\n"); },
                  "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLatin, "e", 2, 0, 1, "Е"},
+        Breakage{"latin_lower_case_k",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\r\nk\r\n"); },
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLatin, "k", 2, 0, 1, "К"},
         Breakage{"latin_letter_like_no_option",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "M\r\n\xC2\r\n"); },
                  "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLatin, "M", 1},
@@ -316,11 +319,17 @@ std::vector<Breakage> Rows() {
                      Write(d, "Answer/Answer 9.txt", "\xC0" + std::string(14, '\n'));
                  },
                  "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        // A Ctrl-Z on the tenth line skips what follows it there; past the tenth nothing is read.
+        Breakage{"ctrl_z_on_the_tenth_line",
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 9.txt", "\xC0" + std::string(9, '\n') + "\x1A\xC6\n");
+                 },
+                 "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineCtrlZ, "Ж", 10},
         Breakage{"ctrl_z_past_the_tenth_line",
                  [](const TempDir& d) {
                      Write(d, "Answer/Answer 9.txt", "\xC0" + std::string(10, '\n') + "\x1A\xC6\n");
                  },
-                 "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLinesPastTenth, ""},
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
         Breakage{"duplicate_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC0\n\xC0\n"); },
                  "Answer/Answer 9.txt", Severity::Warning, Kind::KeyLetterTwice, "А", 0, 2},
@@ -336,6 +345,13 @@ std::vector<Breakage> Rows() {
                  },
                  "Question/Question 4.txt", Severity::Warning, Kind::TextHiddenAfterZeroByte,
                  "ond part", 2, 13},
+        // Shown by its first 40 characters.
+        Breakage{"zero_byte_hides_a_long_line",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 4.txt", std::string("x\0", 2) + std::string(41, 'y'));
+                 },
+                 "Question/Question 4.txt", Severity::Warning, Kind::TextHiddenAfterZeroByte,
+                 std::string(40, 'y') + "…", 1, 41},
         Breakage{"zero_byte_after_a_lone_cr_and_a_break",
                  [](const TempDir& d) {
                      Write(d, "Question/Question 4.txt", std::string("a\rb\n\0\r\n\xC2\xF2\xEE", 10));
