@@ -95,6 +95,15 @@ std::function<std::string(std::string)> LettersSeparatedBy(const std::string& se
     };
 }
 
+// Source() with every occurrence of from written as to.
+std::function<std::string(std::string)> Everywhere(std::string from, std::string to) {
+    return [from, to](std::string s) {
+        for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+            s.replace(at, from.size(), to);
+        return s;
+    };
+}
+
 // Source() with each "Вопрос n" line written as header(n) (n given as text).
 std::function<std::string(std::string)> EveryHeader(std::string (*header)(const std::string&)) {
     return [header](std::string s) {
@@ -140,6 +149,26 @@ INSTANTIATE_TEST_SUITE_P(
                     }
                     return s;
                 }},
+            SourceSpelling{"headers_with_colon",
+                           EveryHeader([](const std::string& n) -> std::string {
+                               return "Вопрос " + n + ":";
+                           })},
+            SourceSpelling{
+                "headers_with_number_sign",
+                EveryHeader([](const std::string& n) -> std::string { return "Вопрос № " + n; })},
+            SourceSpelling{
+                "headers_without_a_space",
+                EveryHeader([](const std::string& n) -> std::string { return "Вопрос" + n; })},
+            SourceSpelling{
+                "fields_indented_with_blanks_around_the_colon",
+                Everywhere("Рисунок: p.bmp\nОтвет: А, В\n", "  Рисунок : p.bmp\n\tОтвет :А, В \n")},
+            SourceSpelling{"answer_before_picture", Everywhere("Рисунок: p.bmp\nОтвет: А, В\n",
+                                                               "Ответ: А, В\nРисунок: p.bmp\n")},
+            // Blank lines between the header, the fields and the text are not text.
+            SourceSpelling{"blank_lines_around_the_fields",
+                           Everywhere("Рисунок: p.bmp\nОтвет: А, В\n",
+                                      "\nРисунок: p.bmp\n\nОтвет: А, В\n  \n\n")},
+            SourceSpelling{"commas_without_spaces", LettersSeparatedBy(",")},
             SourceSpelling{"semicolons", LettersSeparatedBy(";")},
             SourceSpelling{"tabs", LettersSeparatedBy("\t")}),
     [](const auto& info) { return std::string(info.param.name); });
