@@ -193,16 +193,17 @@ int PreviewCommand(const Args& args) {
     if (paths.empty()) return UsageError("preview", "укажите папку, в которую записать картинки");
     std::error_code ec;
     const fs::path out = fs::absolute(FsPath(paths.back()), ec);
-    fs::create_directories(out, ec);
-    if (ec || !fs::is_directory(out)) {
-        std::cerr << "geotest-cli preview: не удалось создать папку «" << paths.back() << "»\n";
-        return 1;
-    }
+    // The data set's folder first: a wrong one leaves no empty output folder behind.
     std::string why;
     if (paths.size() == 2 && !EnterFolder(paths.front(), why)) {
         std::cerr << "geotest-cli preview: не удаётся открыть папку «" << paths.front()
                   << "»: " << why << '\n';
         return 2;
+    }
+    fs::create_directories(out, ec);
+    if (ec || !fs::is_directory(out)) {
+        std::cerr << "geotest-cli preview: не удалось создать папку «" << paths.back() << "»\n";
+        return 1;
     }
 
     // Nothing is written unless every picture's place is free or holds an earlier preview.
