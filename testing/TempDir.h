@@ -70,7 +70,8 @@ class TempDir {
     // The absolute path of a file below the folder as the program's messages spell it: the
     // host's separators, UTF-8.
     std::string HostPathOf(std::string_view relative) const {
-        return (path_ / Utf8(relative).make_preferred()).string();
+        const std::u8string text = (path_ / Utf8(relative).make_preferred()).u8string();
+        return std::string(text.begin(), text.end());
     }
 
   private:

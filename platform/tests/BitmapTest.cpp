@@ -1,10 +1,13 @@
 // Suite: the bitmap reader on fixtures made by our own writer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/Bitmap.h"
 #include "platform/BitmapWriter.h"
+#include "platform/Cp1251.h"
+#include "platform/ErrorReport.h"
 #include "platform/Failure.h"
 #include "platform/FileErrors.h"
 #include "platform/HostText.h"
@@ -479,6 +482,23 @@ TEST(LoadBitmapFile, CannotOpenNamesThePath) {
                                                    dir.HostPathOf("Pic/Pic 1.Bmp") + "\". " +
                                                    testing::NoSuchFileText());
     }
+}
+
+// A data set in a folder named in Russian: the error box names the path in Windows-1251,
+// letter for letter.
+TEST(LoadBitmapFile, CannotOpenNamesACyrillicPathInWindows1251) {
+    testing::TempDir dir;
+    dir.MakeDir("Класс 9 «Б»/Pic");
+    std::filesystem::current_path(dir.Path() / std::filesystem::path(u8"Класс 9 «Б»"));
+    try {
+        LoadBitmapFile("Pic\\Pic 1.Bmp", 320, 240);
+        FAIL() << "loaded a missing picture";
+    } catch (const Failure& failure) {
+        const std::string shown = Cp1251ToUtf8(ErrorReportText(failure.what()));
+        EXPECT_EQ(shown, "Cannot open file \"" + dir.HostPathOf("Класс 9 «Б»/Pic/Pic 1.Bmp") +
+                             "\". " + Cp1251ToUtf8(testing::NoSuchFileText()) + ".");
+    }
+    std::filesystem::current_path(dir.Path());
 }
 
 TEST(LoadBitmapFile, ContentDecidesNotTheName) {

@@ -11,10 +11,13 @@
 #include <string>
 
 #include "platform/Cp1251.h"
+#include "testing/NamedCase.h"
 #include "testing/Utf16.h"
 
 namespace geotest {
 namespace {
+
+using testing::PrintTo;
 
 #ifdef _WIN32
 // Converts one code page's bytes to another's through UTF-16; false when the host refuses them.
@@ -84,13 +87,63 @@ TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToCp1251("x\xFFy\xC0"), "x?y?");     // malformed UTF-8
 }
 
-TEST(Cp1251, Utf8Validity) {
+// Each limit of UTF-8 from both sides: the first and last code point of each length, the
+// overlong form just under it, the surrogates' edges and the end of Unicode. cp is what the
+// bytes decode to (0: refused).
+struct Utf8Boundary {
+    const char* name;
+    std::string bytes;
+    char32_t cp;
+};
+
+class Utf8Boundaries : public ::testing::TestWithParam<Utf8Boundary> {};
+
+TEST_P(Utf8Boundaries, AreTakenOrRefusedOnTheirSide) {
+    const Utf8Boundary& b = GetParam();
+    EXPECT_EQ(IsValidUtf8(b.bytes), b.cp != 0);
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8(b.bytes, 0, cp);
+    EXPECT_EQ(length, b.cp != 0 ? b.bytes.size() : 0u);
+    if (b.cp != 0) {
+        EXPECT_EQ(cp, b.cp);
+        EXPECT_EQ(EncodeUtf8(cp), b.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cp1251, Utf8Boundaries,
+    ::testing::Values(Utf8Boundary{"last_of_one_byte", "\x7F", 0x7F},
+                      Utf8Boundary{"lone_continuation", "\x80", 0},
+                      Utf8Boundary{"overlong_nul", std::string("\xC0\x80", 2), 0},
+                      Utf8Boundary{"overlong_7F", "\xC1\xBF", 0},
+                      Utf8Boundary{"first_of_two_bytes", "\xC2\x80", 0x80},
+                      Utf8Boundary{"last_of_two_bytes", "\xDF\xBF", 0x7FF},
+                      Utf8Boundary{"overlong_7FF", "\xE0\x9F\xBF", 0},
+                      Utf8Boundary{"first_of_three_bytes", "\xE0\xA0\x80", 0x800},
+                      Utf8Boundary{"before_the_surrogates", "\xED\x9F\xBF", 0xD7FF},
+                      Utf8Boundary{"first_surrogate", "\xED\xA0\x80", 0},
+                      Utf8Boundary{"last_surrogate", "\xED\xBF\xBF", 0},
+                      Utf8Boundary{"after_the_surrogates", "\xEE\x80\x80", 0xE000},
+                      Utf8Boundary{"last_of_three_bytes", "\xEF\xBF\xBF", 0xFFFF},
+                      Utf8Boundary{"overlong_FFFF", "\xF0\x8F\xBF\xBF", 0},
+                      Utf8Boundary{"first_of_four_bytes", "\xF0\x90\x80\x80", 0x10000},
+                      Utf8Boundary{"last_of_unicode", "\xF4\x8F\xBF\xBF", 0x10FFFF},
+                      Utf8Boundary{"past_unicode", "\xF4\x90\x80\x80", 0},
+                      Utf8Boundary{"lead_byte_F5", "\xF5\x80\x80\x80", 0},
+                      Utf8Boundary{"lead_byte_FF", "\xFF", 0},
+                      Utf8Boundary{"cut_after_two_of_three", "\xE0\xA0", 0},
+                      Utf8Boundary{"cut_after_three_of_four", "\xF0\x90\x80", 0},
+                      Utf8Boundary{"ascii_for_a_continuation", "\xC2\x41", 0},
+                      Utf8Boundary{"lead_byte_for_a_continuation", "\xE0\xA0\xC2", 0},
+                      Utf8Boundary{"windows_1251_mir", "\xCC\xE8\xF0", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp1251, Utf8ValidityOfWholeTexts) {
     EXPECT_TRUE(IsValidUtf8("Мировое хозяйство"));
     EXPECT_TRUE(IsValidUtf8(""));
-    EXPECT_FALSE(IsValidUtf8("\xCC\xE8\xF0"));  // Windows-1251 "Мир"
-    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));      // overlong NUL
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xD0"));          // cut short
+    // One bad sequence anywhere spoils the whole.
+    EXPECT_FALSE(IsValidUtf8("Мир\xD0"));
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80Мир"));
 }
 
 }  // namespace

@@ -311,6 +311,42 @@ TEST_F(Screens, TypedQuestionTextIsDiscardedByTheNextQuestion) {
     ExpectQuestionShown(2);
 }
 
+// Every title, label and button text the screens show before a question is loaded or answered,
+// as the pupil reads it.
+TEST_F(Screens, EveryCaptionAsThePupilReadsIt) {
+    geotest::testing::TempDir empty;  // no data set: the question screen keeps its design texts
+    StartUp();
+    const std::pair<std::string, const char*> texts[] = {
+        {Form1->Caption(), "Тест по географии"},
+        {Form1->Label1->Caption(), "Тест по географии"},
+        {Form1->Label2->Caption(), "Мировое хозяйство"},
+        {Form1->Label3->Caption(), "Фамилия:"},
+        {Form1->Label4->Caption(), "Имя:"},
+        {Form1->Label5->Caption(), "Отчество:"},
+        {Form1->Label6->Caption(), "Желаем удачи!"},
+        {Form1->Button1->Caption(), "Начать тестирование"},
+        {Form1->Button2->Caption(), "Выход"},
+        {Form2->Caption(), "Тест по географии"},
+        {Form2->Label1->Caption(), "Вопрос:"},
+        {Form2->Memo1->Text(), "Memo1"},
+        {Form2->Button1->Caption(), "Выход"},
+        {Form2->Button2->Caption(), "Ответить"},
+        {Form3->Caption(), "Результаты теста по географии"},
+        {Form3->Label1->Caption(), "Серьёзно  : - |"},
+        {Form3->Label2->Caption(), "С юмором  : - )"},
+        {Form3->Memo1->Text(), "Memo1"},
+        {Form3->Memo2->Text(), "Memo2"},
+        {Form3->Button1->Caption(), "Выход"},
+    };
+    for (const auto& [shown, described] : texts) EXPECT_EQ(Utf8(shown), described);
+    // The boxes in their tab order: А Б in the first column, В Г in the next, and so on.
+    const char* letters[] = {"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "К"};
+    const std::vector<TCheckBox*> boxes = {
+        Form2->CheckBox1, Form2->CheckBox2, Form2->CheckBox3, Form2->CheckBox4, Form2->CheckBox5,
+        Form2->CheckBox6, Form2->CheckBox7, Form2->CheckBox8, Form2->CheckBox9, Form2->CheckBox10};
+    for (std::size_t k = 0; k < boxes.size(); ++k) EXPECT_EQ(Utf8(boxes[k]->Caption()), letters[k]);
+}
+
 TEST_F(Screens, LayoutOfTheScreens) {
     StartUp();
     EXPECT_EQ(ClientArea(*Form1), (TRect{0, 0, 360, 250}));
