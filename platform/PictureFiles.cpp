@@ -8,6 +8,12 @@
 
 #include "platform/Failure.h"
 
+#if GEOTEST_HAVE_LIBJPEG
+#include <jpeglib.h>
+#include <csetjmp>
+#include <cstdio>  // before jpeglib.h, which uses FILE
+#endif
+
 #define STBI_NO_STDIO
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -330,10 +336,76 @@ std::string StbWhy(Format format) {
            (reason.empty() ? "ошибка без описания" : reason) + "); сохраните рисунок заново";
 }
 
+#if GEOTEST_HAVE_LIBJPEG
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+// Decodes a JPEG at 1/denominator of its size by libjpeg-turbo's DCT scaling. False when
+// libjpeg refuses it or its colours are CMYK (the caller then decodes it whole, as before). Only
+// trivially destroyed objects live between setjmp and a longjmp back to it.
+bool DecodeJpegScaled(std::string_view bytes, unsigned denominator, std::vector<unsigned char>& rgb,
+                      int& width, int& height) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<JpegErrors*>(common->err)->back, 1);
+    };
+    errors.manager.output_message = [](j_common_ptr) {};  // warnings: nothing printed
+    jpeg_create_decompress(&info);
+    if (setjmp(errors.back) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_RGB;
+    info.scale_num = 1;
+    info.scale_denom = denominator;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgb.data() + static_cast<std::size_t>(info.output_scanline) *
+                                        static_cast<std::size_t>(width) * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+#endif
+
+// The DCT scale's denominator for a width x height JPEG turned by orientation and fitted into
+// fitWidth x fitHeight: the largest of 8, 4 and 2 whose scaled picture still covers twice the
+// fitted size (so area averaging still has detail to average, as ImageMagick's jpeg:size does),
+// else 1.
+unsigned DctDenominator(int width, int height, int orientation, int fitWidth, int fitHeight) {
+    if (fitWidth <= 0 || fitHeight <= 0) return 1;
+    if (orientation >= 5) std::swap(width, height);  // turned a quarter: fitted as it will stand
+    int w = 0, h = 0;
+    FittedSize(width, height, fitWidth, fitHeight, w, h);
+    if (orientation >= 5) std::swap(w, h);
+    if (orientation >= 5) std::swap(width, height);
+    for (const int d : {8, 4, 2}) {
+        if ((width + d - 1) / d >= 2 * w && (height + d - 1) / d >= 2 * h)
+            return static_cast<unsigned>(d);
+    }
+    return 1;
+}
+
 }  // namespace
 
 bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& out,
-                   std::string& why) {
+                   std::string& why, int fitWidth, int fitHeight) {
     const Format format = FormatOf(std::string_view(bytes).substr(0, 16));
     if (format == Format::None) {
         why = NotAPicture(std::string_view(bytes).substr(0, 16));
@@ -386,6 +458,26 @@ bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& 
         why = CutShort(format);
         return false;
     }
+    const int orientation = ExifOrientation(exif);
+#if GEOTEST_HAVE_LIBJPEG
+    if (const unsigned denominator =
+            DctDenominator(width, height, orientation, fitWidth, fitHeight);
+        format == Format::Jpeg && denominator > 1) {
+        std::vector<unsigned char> rgb;
+        int w = 0, h = 0;
+        if (DecodeJpegScaled(bytes, denominator, rgb, w, h)) {
+            TBitmap scaled{w, h, std::vector<std::uint32_t>(rgb.size() / 3)};
+            for (std::size_t i = 0; i < scaled.Pixels.size(); ++i) {
+                scaled.Pixels[i] = 0xFF000000u | std::uint32_t{rgb[3 * i]} << 16 |
+                                   std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+            }
+            out = Oriented(scaled, orientation);
+            return true;
+        }
+    }
+#else
+    (void)fitWidth, (void)fitHeight;
+#endif
     stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
     if (pixels == nullptr) {
         why = StbWhy(format);
@@ -396,11 +488,12 @@ bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& 
     for (std::size_t i = 0; i < decoded.Pixels.size(); ++i)
         decoded.Pixels[i] = Blend(pixels + 4 * i, background);
     stbi_image_free(pixels);
-    out = Oriented(decoded, ExifOrientation(exif));
+    out = Oriented(decoded, orientation);
     return true;
 }
 
-bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::string& why) {
+bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::string& why,
+                     int fitWidth, int fitHeight) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         why = "файл не найден";
@@ -426,7 +519,7 @@ bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::strin
         why = "файл не читается";
         return false;
     }
-    return DecodePicture(bytes, PictureBackground, out, why);
+    return DecodePicture(bytes, PictureBackground, out, why, fitWidth, fitHeight);
 }
 
 namespace {
@@ -454,23 +547,30 @@ std::vector<Span> Spans(int from, int n) {
 
 }  // namespace
 
+void FittedSize(int width, int height, int areaWidth, int areaHeight, int& fitWidth,
+                int& fitHeight) {
+    // Scaled down by the tighter of the two ratios, never up.
+    int w = width, h = height;
+    if (w > areaWidth || h > areaHeight) {
+        if (static_cast<long long>(w) * areaHeight > static_cast<long long>(h) * areaWidth) {
+            h = std::max(1, static_cast<int>((static_cast<long long>(h) * areaWidth + w / 2) / w));
+            w = areaWidth;
+        } else {
+            w = std::max(1, static_cast<int>((static_cast<long long>(w) * areaHeight + h / 2) / h));
+            h = areaHeight;
+        }
+    }
+    fitWidth = w, fitHeight = h;
+}
+
 TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t background) {
     TBitmap out{width, height,
                 std::vector<std::uint32_t>(
                     static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                     0xFF000000u | background)};
     if (picture.Width <= 0 || picture.Height <= 0) return out;
-    // Scaled down by the tighter of the two ratios, never up.
-    int w = picture.Width, h = picture.Height;
-    if (w > width || h > height) {
-        if (static_cast<long long>(w) * height > static_cast<long long>(h) * width) {
-            h = std::max(1, static_cast<int>((static_cast<long long>(h) * width + w / 2) / w));
-            w = width;
-        } else {
-            w = std::max(1, static_cast<int>((static_cast<long long>(w) * height + h / 2) / h));
-            h = height;
-        }
-    }
+    int w = 0, h = 0;
+    FittedSize(picture.Width, picture.Height, width, height, w, h);
     // Across each row first, then down each column.
     const std::vector<Span> across = Spans(picture.Width, w), down = Spans(picture.Height, h);
     std::vector<double> rows(static_cast<std::size_t>(picture.Height) *
@@ -528,6 +628,28 @@ std::string EncodePng(const TBitmap& picture) {
                                                        static_cast<std::size_t>(size));
         },
         &out, picture.Width, picture.Height, 3, rgb.data(), picture.Width * 3);
+    return out;
+}
+
+}  // namespace geotest
+
+namespace geotest {
+
+std::string EncodeJpeg(const TBitmap& picture, int quality) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(picture.Pixels.size() * 3);
+    for (const std::uint32_t p : picture.Pixels) {
+        rgb.push_back(static_cast<unsigned char>(p >> 16));
+        rgb.push_back(static_cast<unsigned char>(p >> 8));
+        rgb.push_back(static_cast<unsigned char>(p));
+    }
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<std::size_t>(size));
+        },
+        &out, picture.Width, picture.Height, 3, rgb.data(), quality);
     return out;
 }
 

@@ -24,17 +24,31 @@ inline constexpr std::uint32_t PictureBackground = 0xF0F0F0;
 // background (0xRRGGBB). False, with the reason in Russian (UTF-8), when the bytes are none of
 // these, cut short or broken, or the picture is over MaxBitmapPixels (64 megapixels) or the file
 // over 256 MB.
+//
+// Given the area it will be fitted into (fitWidth x fitHeight), a JPEG larger than that may come
+// back smaller than its full size: decoded by libjpeg-turbo at the smallest DCT scale (1/2, 1/4
+// or 1/8) that still covers twice its fitted size, so FitPicture gives nearly the same picture
+// (within a colour level on average) for a fraction of the work. Without an area, or at scale 1/1,
+// every picture decodes whole.
 bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& out,
-                   std::string& why);
+                   std::string& why, int fitWidth = 0, int fitHeight = 0);
 
 // The same for a file, on the windows' colour; a file that is no picture is refused from its
 // first bytes, before it is read whole.
-bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::string& why);
+bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::string& why,
+                     int fitWidth = 0, int fitHeight = 0);
+
+// The size FitPicture gives a width x height picture in the area: the tighter ratio, never up.
+void FittedSize(int width, int height, int areaWidth, int areaHeight, int& fitWidth,
+                int& fitHeight);
 
 // The picture fitted into width x height as said above.
 TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t background);
 
 // The picture as a PNG file's bytes.
 std::string EncodePng(const TBitmap& picture);
+
+// The picture as a baseline JPEG file's bytes (stb_image_write), for tests and benchmarks.
+std::string EncodeJpeg(const TBitmap& picture, int quality);
 
 }  // namespace geotest

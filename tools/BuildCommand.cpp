@@ -142,7 +142,7 @@ std::vector<TBitmap> ReadPictures(const fs::path& source,
         const fs::path file = source.parent_path() / FsPath(q.Picture);
         std::string why;
         TBitmap decoded;
-        if (!ReadPictureFile(file, decoded, why)) {
+        if (!ReadPictureFile(file, decoded, why, PictureAreaWidth, PictureAreaHeight)) {
             errors.push_back({q.PictureLine, "рисунок «" + q.Picture + "»: " + why});
         } else {
             pictures[i] =
