@@ -11,6 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 source "$root/scripts/windows-lib.sh"
+"$root/scripts/build-libjpeg-windows.sh"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 

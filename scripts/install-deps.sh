@@ -14,7 +14,7 @@ packages=(
   qt6-translations-l10n libc-l10n locales
   openbox xfwm4 marco mate-settings-daemon-common metacity icewm fluxbox wmctrl
   dbus-x11 at-spi2-core python3-pyatspi
-  lintian rpm rpmlint desktop-file-utils libstb-dev
+  lintian rpm rpmlint desktop-file-utils libstb-dev libjpeg62-turbo-dev nasm curl
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386 googletest nsis zip
   wixl msitools
 )

@@ -3,10 +3,13 @@
 // folder's lock and finish any build that was interrupted there → write the new set beside the
 // old one → swap it in (FolderSwap: old or new whole at every moment).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -131,23 +134,93 @@ std::optional<FolderLock> HoldTarget(const std::string& shown, const fs::path& t
     }
 }
 
-// Every picture the questions name, decoded and fitted; errors for those that fail.
+// «Рисунки: 7 из 15…» on standard error, rewritten in place, when it is a terminal (a pipe or a
+// file gets nothing); at the end the time taken, when it was over a second.
+class PictureProgress {
+  public:
+    explicit PictureProgress(std::size_t total)
+        : total_(total), shown_(total > 0 && StandardErrorIsTerminal()) {
+        Show();
+    }
+    // One more picture read (from any thread).
+    void Done() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        ++done_;
+        Show();
+    }
+    ~PictureProgress() {
+        if (!shown_) return;
+        const auto tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start_)
+                                .count() /
+                            100;
+        if (tenths > 10) std::cerr << " за " << tenths / 10 << ',' << tenths % 10 << " с";
+        std::cerr << std::endl;
+    }
+
+  private:
+    void Show() {
+        if (!shown_) return;
+        std::cerr << "\rРисунки: " << done_ << " из " << total_ << (done_ < total_ ? "…" : ".")
+                  << std::flush;
+    }
+    const std::size_t total_;
+    const bool shown_;
+    std::size_t done_ = 0;
+    std::mutex lock_;
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// How many pictures are read at once: one a core (GEOTEST_BUILD_THREADS may set fewer).
+unsigned PictureThreads(std::size_t pictures) {
+    unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    if (const char* set = std::getenv("GEOTEST_BUILD_THREADS")) {
+        threads = static_cast<unsigned>(std::clamp(std::atoi(set), 1, 64));
+    }
+    return static_cast<unsigned>(
+        std::min<std::size_t>(threads, std::max<std::size_t>(pictures, 1)));
+}
+
+// Every picture the questions name, decoded and fitted, several at once (each thread holds one
+// photo at a time); errors for those that fail, in the questions' order whatever finished first.
 std::vector<TBitmap> ReadPictures(const fs::path& source,
                                   const std::vector<SourceQuestion>& questions,
                                   std::vector<SourceError>& errors) {
     std::vector<TBitmap> pictures(questions.size());
-    for (std::size_t i = 0; i < questions.size(); ++i) {
-        const SourceQuestion& q = questions[i];
-        if (q.Picture.empty()) continue;
-        const fs::path file = source.parent_path() / FsPath(q.Picture);
-        std::string why;
-        TBitmap decoded;
-        if (!ReadPictureFile(file, decoded, why, PictureAreaWidth, PictureAreaHeight)) {
-            errors.push_back({q.PictureLine, "рисунок «" + q.Picture + "»: " + why});
-        } else {
-            pictures[i] =
-                FitPicture(decoded, PictureAreaWidth, PictureAreaHeight, PictureBackground);
-        }
+    std::vector<std::string> why(questions.size());
+    std::vector<std::size_t> named;
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        if (!questions[i].Picture.empty()) named.push_back(i);
+    std::atomic<std::size_t> next{0};
+    {
+        PictureProgress progress(named.size());
+        const auto read = [&] {
+            for (std::size_t k = next++; k < named.size(); k = next++) {
+                const std::size_t i = named[k];
+                const fs::path file = source.parent_path() / FsPath(questions[i].Picture);
+                try {
+                    TBitmap decoded;
+                    if (ReadPictureFile(file, decoded, why[i], PictureAreaWidth,
+                                        PictureAreaHeight)) {
+                        pictures[i] = FitPicture(decoded, PictureAreaWidth, PictureAreaHeight,
+                                                 PictureBackground);
+                    }
+                } catch (const std::bad_alloc&) {
+                    why[i] = "не хватает памяти, чтобы прочитать рисунок";
+                }
+                progress.Done();
+            }
+        };
+        std::vector<std::thread> helpers;
+        const unsigned threads = PictureThreads(named.size());
+        for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(read);
+        read();
+        for (std::thread& helper : helpers) helper.join();
+    }
+    for (const std::size_t i : named) {
+        if (pictures[i].Width == 0)
+            errors.push_back(
+                {questions[i].PictureLine, "рисунок «" + questions[i].Picture + "»: " + why[i]});
     }
     return pictures;
 }

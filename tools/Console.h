@@ -14,6 +14,9 @@ void SetUpConsole();
 // Whether standard input is a person at a terminal (so prompts make sense).
 bool StandardInputIsTerminal();
 
+// Whether standard error is a terminal (so a progress line may be rewritten in place).
+bool StandardErrorIsTerminal();
+
 // While one lives, Ctrl-C, a kill's SIGTERM and a closed terminal (SIGHUP; on Windows Ctrl-C,
 // Ctrl-Break and a closed console window) no longer end the program at once: they are noted, so
 // a command that writes can stop at a point where it leaves nothing half done, then end as the

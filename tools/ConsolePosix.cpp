@@ -26,6 +26,10 @@ bool StandardInputIsTerminal() {
     return ::isatty(STDIN_FILENO) == 1;
 }
 
+bool StandardErrorIsTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
 InterruptCatcher::InterruptCatcher() {
     caught = 0;
     struct sigaction note {};

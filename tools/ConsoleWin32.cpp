@@ -132,6 +132,10 @@ bool StandardInputIsTerminal() {
     return IsConsole(::GetStdHandle(STD_INPUT_HANDLE));
 }
 
+bool StandardErrorIsTerminal() {
+    return IsConsole(::GetStdHandle(STD_ERROR_HANDLE));
+}
+
 namespace {
 
 std::atomic<DWORD> caught{0};

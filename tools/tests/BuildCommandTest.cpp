@@ -1,9 +1,12 @@
 // Suite: geotest-cli build, end to end: a source file and pictures in, a checked data set out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "platform/Cp1251.h"
 #include "platform/DataSetLayout.h"
 #include "platform/FolderSwap.h"
+#include "platform/PictureFiles.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
@@ -267,6 +271,80 @@ INSTANTIATE_TEST_SUITE_P(BuildCommand, BmpPictures,
 
 // Pictures whose header promises more than the file holds, or that are no pictures: an error
 // naming the file and saying what is wrong, and nothing written.
+// Sets an environment variable for the programs the test starts, while it lives.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+#ifdef _WIN32
+        ::_putenv_s(name, value);
+#else
+        ::setenv(name, value, 1);
+#endif
+    }
+    ~ScopedVariable() {
+#ifdef _WIN32
+        ::_putenv_s(name_, "");
+#else
+        ::unsetenv(name_);
+#endif
+    }
+
+  private:
+    const char* name_;
+};
+
+// Fifteen different photos, read several at once, give the set one at a time gives, byte for
+// byte.
+TEST_F(BuildCommand, PicturesReadAtOnceGiveWhatOneAtATimeGives) {
+    std::string source = Source();
+    for (int n = QuestionCount; n >= 1; --n) {
+        TBitmap photo{1400 - 10 * n, 1000, {}};
+        for (int y = 0; y < photo.Height; ++y) {
+            for (int x = 0; x < photo.Width; ++x) {
+                photo.Pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(x * n % 256) << 16 |
+                                       static_cast<std::uint32_t>(y * 255 / 1000) << 8 |
+                                       static_cast<std::uint32_t>((x + y) % 97));
+            }
+        }
+        const std::string name = "photo" + std::to_string(n) + ".jpg";
+        dir_.Write(name, EncodeJpeg(photo, 90));
+        const std::string header = "Вопрос " + std::to_string(n) + "\nРисунок: p.bmp";
+        source = Replace(source, header, "Вопрос " + std::to_string(n) + "\nРисунок: " + name);
+    }
+    dir_.Write("source.txt", source);
+    std::map<std::string, std::string> built[2];
+    for (const char* threads : {"1", "4"}) {
+        const ScopedVariable set("GEOTEST_BUILD_THREADS", threads);
+        const auto result = Build(source, {"--force"});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        for (const auto& entry : fs::recursive_directory_iterator(Out())) {
+            if (entry.is_regular_file())
+                built[threads[0] == '4'][entry.path().lexically_relative(Out()).string()] =
+                    Slurp(entry.path());
+        }
+    }
+    EXPECT_EQ(built[0].size(), 3u * QuestionCount);
+    EXPECT_TRUE(built[0] == built[1]);
+}
+
+#ifndef _WIN32
+// On a terminal the pictures' count is rewritten in place on standard error; a pipe gets
+// neither the line nor a carriage return.
+TEST_F(BuildCommand, ProgressShowsOnATerminalOnly) {
+    dir_.Write("source.txt", Source());
+    const std::string build =
+        "cd '" + dir_.Path().string() + "' && '" GEOTEST_CLI "' build --force source.txt out";
+    ASSERT_EQ(std::system(("script -qec \"" + build + "\" /dev/null >tty.txt 2>&1").c_str()), 0);
+    const std::string tty = Slurp(dir_.Path() / "tty.txt");
+    EXPECT_NE(tty.find("\rРисунки: 0 из 15…\rРисунки: 1 из 15…"), std::string::npos) << tty;
+    EXPECT_NE(tty.find("\rРисунки: 15 из 15."), std::string::npos) << tty;
+    ASSERT_EQ(std::system((build + " 2>&1 | cat >piped.txt").c_str()), 0);
+    const std::string piped = Slurp(dir_.Path() / "piped.txt");
+    EXPECT_EQ(piped.find("Рисунки:"), std::string::npos) << piped;
+    EXPECT_EQ(piped.find('\r'), std::string::npos) << piped;
+}
+#endif
+
 TEST_F(BuildCommand, APictureCutShortIsAnErrorNotABlankPicture) {
     const std::string whole = testing::SolidBitmap(320, 240);
     dir_.Write("cut.bmp", whole.substr(0, whole.size() / 3));

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# libjpeg-turbo for the Windows builds (Debian has no MinGW package of it): Debian's own source
+# (the version bookworm ships), checked against Debian's checksum, cross-built as a static
+# library with its SIMD code for 64-bit and 32-bit Windows into build-deps/, once. The toolchain
+# files (cmake/mingw-w64.cmake) find it there.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+version=2.1.5
+sha256=254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c
+deps="$root/build-deps"
+tarball="$deps/libjpeg-turbo_$version.orig.tar.gz"
+
+mkdir -p "$deps"
+if [ ! -f "$tarball" ]; then
+  curl -sSfL -o "$tarball.part" \
+    "http://deb.debian.org/debian/pool/main/libj/libjpeg-turbo/libjpeg-turbo_$version.orig.tar.gz"
+  echo "$sha256  $tarball.part" | sha256sum -c --quiet
+  mv "$tarball.part" "$tarball"
+fi
+
+for triple in x86_64-w64-mingw32 i686-w64-mingw32; do
+  prefix="$deps/libjpeg-turbo-$triple"
+  [ -f "$prefix/lib/libjpeg.a" ] && continue
+  work="$deps/libjpeg-turbo-$version-$triple"
+  rm -rf "$work" && mkdir -p "$work"
+  tar -xzf "$tarball" -C "$work" --strip-components=1
+  processor=${triple%%-*}
+  cmake -S "$work" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR="$processor" \
+    -DCMAKE_C_COMPILER="$triple-gcc-posix" -DCMAKE_RC_COMPILER="$triple-windres" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON >/dev/null
+  cmake --build "$work/build" -j"$(nproc)" >/dev/null
+  cmake --install "$work/build" >/dev/null
+  rm -rf "$work"
+  echo "libjpeg-turbo $version for $triple: $prefix"
+done
