@@ -110,7 +110,6 @@ void TApplication::UseOffscreen() {
 
 TApplication::TApplication(int&, char**) : native_(std::make_unique<NativeApplication>()) {
     native_->instance = ::GetModuleHandleW(nullptr);
-    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the accessibility properties are COM
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
 
@@ -141,6 +140,7 @@ TApplication::~TApplication() {
         if (icon != nullptr) ::DestroyIcon(icon);
     }
     if (native_->accessibility != nullptr) native_->accessibility->Release();
+    if (native_->comStarted) ::CoUninitialize();
     ::UnregisterClassW(kFormClass, native_->instance);  // it names the icons destroyed here
     Application = nullptr;
 }

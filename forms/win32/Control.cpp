@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include "forms/Application.h"
@@ -11,27 +12,51 @@
 namespace geotest::forms {
 namespace {
 
-// What a screen reader says of a window, through the system's accessibility properties.
+// A control's WM_GETOBJECT (its window procedure is the system's): the waiting properties are
+// given before the system answers the client.
+LRESULT CALLBACK AskedForAccessibility(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR) {
+    if (message == WM_GETOBJECT) GiveAccessibleProperties();
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// What a screen reader says of a window, through the system's accessibility properties: given at
+// once when the service is already made, else when a client first asks.
 void SetAccessibleProperty(HWND hwnd, const MSAAPROPID& property, const std::string& text) {
-    // Made once for the application: each making is a registry lookup and a class factory.
-    IAccPropServices** kept =
-        Application != nullptr ? &Application->Native().accessibility : nullptr;
-    IAccPropServices* services = kept != nullptr ? *kept : nullptr;
-    if (services == nullptr &&
-        FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
-        return;
+    if (Application == nullptr) return;
+    NativeApplication& native = Application->Native();
+    native.waitingProperties.push_back({hwnd, property, Cp1251ToWide(text)});
+    if (native.accessibility != nullptr) {
+        GiveAccessibleProperties();
+    } else {
+        ::SetWindowSubclass(hwnd, AskedForAccessibility, 1, 0);
     }
-    const std::wstring wide = Cp1251ToWide(text);
-    services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
-                             wide.c_str());
-    if (kept != nullptr)
-        *kept = services;
-    else
-        services->Release();
 }
 
 }  // namespace
+
+void GiveAccessibleProperties() {
+    if (Application == nullptr) return;
+    NativeApplication& native = Application->Native();
+    if (native.waitingProperties.empty()) return;
+    if (!native.comStarted) {
+        ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        native.comStarted = true;
+    }
+    if (native.accessibility == nullptr &&
+        FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_IAccPropServices,
+                                  reinterpret_cast<void**>(&native.accessibility)))) {
+        native.accessibility = nullptr;
+        return;
+    }
+    for (const auto& [hwnd, property, text] : native.waitingProperties) {
+        ::RemoveWindowSubclass(hwnd, AskedForAccessibility, 1);
+        native.accessibility->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                             property, text.c_str());
+    }
+    native.waitingProperties.clear();
+}
 
 TControl::TControl(TForm* owner, int left, int top, int width, int height)
     : owner_(*owner), left_(left), top_(top), width_(width), height_(height) {
@@ -41,6 +66,11 @@ TControl::TControl(TForm* owner, int left, int top, int width, int height)
 TControl::~TControl() {
     if (native_ == nullptr) return;
     if (native_->hwnd != nullptr) {
+        if (Application != nullptr) {
+            auto& waiting = Application->Native().waitingProperties;
+            std::erase_if(waiting, [&](const auto& p) { return p.hwnd == native_->hwnd; });
+        }
+        ::RemoveWindowSubclass(native_->hwnd, AskedForAccessibility, 1);
         DetachControl(native_->hwnd);
         ::DestroyWindow(native_->hwnd);
     }

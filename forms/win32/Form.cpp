@@ -52,6 +52,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (form == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     NativeForm& native = form->Native();
     switch (message) {
+        case WM_GETOBJECT:
+            GiveAccessibleProperties();
+            break;
         case WM_CLOSE:
             // A close request hides the window; the application decides whether the program ends.
             ::ShowWindow(hwnd, SW_HIDE);

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/Graphics.h"
 #include "platform/Cp1251.h"
@@ -28,8 +29,17 @@ struct NativeApplication {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     int exitCode = 0;
-    // The accessibility properties' service, made at the first property set and kept.
+    // The accessibility properties' service, made when an accessibility client first asks a
+    // window of ours (WM_GETOBJECT) and kept; until then the properties wait here, so a start-up
+    // nobody reads aloud pays nothing for COM.
     IAccPropServices* accessibility = nullptr;
+    struct AccessibleProperty {
+        HWND hwnd;
+        MSAAPROPID property;
+        std::wstring text;
+    };
+    std::vector<AccessibleProperty> waitingProperties;
+    bool comStarted = false;
 };
 
 struct NativeForm {
@@ -51,6 +61,10 @@ struct NativeControl {
     bool autoSize = false;           // a label: sized to its caption
     WNDPROC originalProc = nullptr;  // of a subclassed system control
 };
+
+// Gives the accessibility properties that wait (see NativeApplication) to the system; called on
+// WM_GETOBJECT by every window of ours.
+void GiveAccessibleProperties();
 
 // Text is Windows-1251 inside and UTF-16 at the Win32 boundary: Cp1251ToWide, WideToCp1251.
 

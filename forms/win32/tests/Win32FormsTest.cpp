@@ -2,6 +2,8 @@
 // the session ending, the frame and the client area.
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -155,6 +157,45 @@ TEST_F(Win32Forms, ClientAreaIsTheDesignClientSizeAtStandardResolution) {
     EXPECT_EQ(client.right, 368 - 2 * DesignFrameWidth);
     EXPECT_EQ(client.bottom, 284 - DesignCaptionHeight - DesignFrameWidth);
     main_->Hide();
+}
+
+}  // namespace
+
+namespace {
+
+// The accessibility names wait until a client first asks one of the windows (so a start-up that
+// nobody reads aloud makes no COM objects); then they are the system's, read through the
+// control's accessible object.
+TEST_F(Win32Forms, AccessibleNamesAreGivenWhenAClientFirstAsks) {
+    main_->Show();
+    main_->Button1->SetAccessibleName("\xCF\xE5\xF0\xE2\xE0\xFF");  // «Первая»
+    EXPECT_EQ(Application->Native().accessibility, nullptr);
+    EXPECT_EQ(Application->Native().waitingProperties.size(), 1u);
+
+    IAccessible* accessible = nullptr;
+    ASSERT_EQ(::AccessibleObjectFromWindow(main_->Button1->Native().hwnd,
+                                           static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                           reinterpret_cast<void**>(&accessible)),
+              S_OK);
+    EXPECT_NE(Application->Native().accessibility, nullptr);
+    EXPECT_TRUE(Application->Native().waitingProperties.empty());
+    // Wine's property service takes the name but gives it to nobody (a stub in Wine 8): the
+    // accessible object then names the button by its caption. Windows gives the name given.
+    const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+    VARIANT self;
+    ::VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    ASSERT_EQ(accessible->get_accName(self, &name), S_OK);
+    EXPECT_EQ(std::wstring(name != nullptr ? name : L""),
+              wine ? L"One" : L"\u041F\u0435\u0440\u0432\u0430\u044F");
+    ::SysFreeString(name);
+    accessible->Release();
+
+    // Once made, a new name is given at once.
+    other_->Button1->SetAccessibleName("One");
+    EXPECT_TRUE(Application->Native().waitingProperties.empty());
 }
 
 }  // namespace
