@@ -6,7 +6,7 @@
 # runs each, the ratio, and the peak memory. Then the Windows geotest-cli.exe under Wine, against
 # the Linux build's own time.
 # Usage: bench/build_photos.sh [RUNS]   (default 5; builds build/ and build-windows/ first;
-# GEOTEST_SKIP_WINDOWS=1 measures Linux only)
+# GEOTEST_SKIP_WINDOWS=1 measures Linux only; GEOTEST_CLI=path measures another geotest-cli)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_BUILD_DIR:-$root/build}"
@@ -55,7 +55,7 @@ magick_all() {
 export -f magick_all
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-cli="$build/tools/geotest-cli"
+cli="${GEOTEST_CLI:-$build/tools/geotest-cli}"
 exe="$build64/tools/geotest-cli.exe"
 : >linux.txt; : >magick.txt; : >wine.txt
 if [ -z "${GEOTEST_SKIP_WINDOWS:-}" ]; then
