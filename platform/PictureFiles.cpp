@@ -390,11 +390,12 @@ bool DecodeJpegScaled(std::string_view bytes, unsigned denominator, std::vector<
 // else 1.
 unsigned DctDenominator(int width, int height, int orientation, int fitWidth, int fitHeight) {
     if (fitWidth <= 0 || fitHeight <= 0) return 1;
-    if (orientation >= 5) std::swap(width, height);  // turned a quarter: fitted as it will stand
-    int w = 0, h = 0;
-    FittedSize(width, height, fitWidth, fitHeight, w, h);
-    if (orientation >= 5) std::swap(w, h);
-    if (orientation >= 5) std::swap(width, height);
+    // A quarter turn swaps the sides: fitted as it will stand, covered as it is stored.
+    const bool turned = orientation >= 5;
+    int shownWidth = 0, shownHeight = 0;
+    FittedSize(turned ? height : width, turned ? width : height, fitWidth, fitHeight, shownWidth,
+               shownHeight);
+    const int w = turned ? shownHeight : shownWidth, h = turned ? shownWidth : shownHeight;
     for (const int d : {8, 4, 2}) {
         if ((width + d - 1) / d >= 2 * w && (height + d - 1) / d >= 2 * h)
             return static_cast<unsigned>(d);
@@ -613,7 +614,10 @@ TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t 
     return out;
 }
 
-std::string EncodePng(const TBitmap& picture) {
+namespace {
+
+// A picture's pixels as 8-bit RGB, and stb_image_write's output appended to a string.
+std::vector<unsigned char> Rgb(const TBitmap& picture) {
     std::vector<unsigned char> rgb;
     rgb.reserve(picture.Pixels.size() * 3);
     for (const std::uint32_t p : picture.Pixels) {
@@ -621,35 +625,27 @@ std::string EncodePng(const TBitmap& picture) {
         rgb.push_back(static_cast<unsigned char>(p >> 8));
         rgb.push_back(static_cast<unsigned char>(p));
     }
+    return rgb;
+}
+
+void AppendTo(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+std::string EncodePng(const TBitmap& picture) {
     std::string out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                       static_cast<std::size_t>(size));
-        },
-        &out, picture.Width, picture.Height, 3, rgb.data(), picture.Width * 3);
+    stbi_write_png_to_func(AppendTo, &out, picture.Width, picture.Height, 3, Rgb(picture).data(),
+                           picture.Width * 3);
     return out;
 }
 
-}  // namespace geotest
-
-namespace geotest {
-
 std::string EncodeJpeg(const TBitmap& picture, int quality) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(picture.Pixels.size() * 3);
-    for (const std::uint32_t p : picture.Pixels) {
-        rgb.push_back(static_cast<unsigned char>(p >> 16));
-        rgb.push_back(static_cast<unsigned char>(p >> 8));
-        rgb.push_back(static_cast<unsigned char>(p));
-    }
     std::string out;
-    stbi_write_jpg_to_func(
-        [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                                       static_cast<std::size_t>(size));
-        },
-        &out, picture.Width, picture.Height, 3, rgb.data(), quality);
+    stbi_write_jpg_to_func(AppendTo, &out, picture.Width, picture.Height, 3, Rgb(picture).data(),
+                           quality);
     return out;
 }
 

@@ -89,16 +89,6 @@ std::string EveryLineEnd(std::string text, const std::string& end) {
     return out;
 }
 
-// Source() with its answer letters separated by separator instead of ", ".
-std::function<std::string(std::string)> LettersSeparatedBy(const std::string& separator) {
-    return [separator](std::string s) {
-        const std::string comma = "А, В";
-        for (auto at = s.find(comma); at != std::string::npos; at = s.find(comma))
-            s.replace(at, comma.size(), "А" + separator + "В");
-        return s;
-    };
-}
-
 // Source() with every occurrence of from written as to.
 std::function<std::string(std::string)> Everywhere(std::string from, std::string to) {
     return [from, to](std::string s) {
@@ -106,6 +96,11 @@ std::function<std::string(std::string)> Everywhere(std::string from, std::string
             s.replace(at, from.size(), to);
         return s;
     };
+}
+
+// Source() with its answer letters separated by separator instead of ", ".
+std::function<std::string(std::string)> LettersSeparatedBy(const std::string& separator) {
+    return Everywhere("А, В", "А" + separator + "В");
 }
 
 // Source() with each "Вопрос n" line written as header(n) (n given as text).

@@ -51,6 +51,14 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
     return tree;
 }
 
+// testing::Source() with every question's picture named picture.
+std::string SourceNaming(const std::string& picture) {
+    std::string source = testing::Source();
+    for (auto at = source.find("p.bmp"); at != std::string::npos; at = source.find("p.bmp", at))
+        source.replace(at, 5, picture);
+    return source;
+}
+
 struct CommandForm {
     const char* name;
     std::string from;  // the folder it runs in: kSet or kWork
@@ -68,20 +76,13 @@ class CommandForms : public ::testing::TestWithParam<CommandForm> {};
 TEST_P(CommandForms, SayWhatTheyShouldAndWriteOnlyWhatTheyShould) {
     const CommandForm& form = GetParam();
     TempDir dir;
-    fs::create_directories(Under(dir.Path(), kSet));
+    dir.MakeDir(kSet);
     for (const std::string_view name : DataSetFolderNames) {
         fs::copy(testing::kSample / std::string(name), Under(dir.Path(), kSet) / std::string(name),
                  fs::copy_options::recursive);
     }
-    fs::create_directories(Under(dir.Path(), kWork));
-    std::ofstream(Under(dir.Path(), kWork + "/рисунок.bmp"), std::ios::binary)
-        << testing::SolidBitmap(320, 240);
-    std::ofstream(Under(dir.Path(), kWork + "/тест.txt"), std::ios::binary) << [] {
-        std::string source = testing::Source();
-        for (auto at = source.find("p.bmp"); at != std::string::npos; at = source.find("p.bmp", at))
-            source.replace(at, 5, "рисунок.bmp");
-        return source;
-    }();
+    dir.Write(kWork + "/рисунок.bmp", testing::SolidBitmap(320, 240));
+    dir.Write(kWork + "/тест.txt", SourceNaming("рисунок.bmp"));
     if (form.prepare) form.prepare(Under(dir.Path(), kSet));
     const auto before = Tree(dir.Path());
 
