@@ -115,3 +115,37 @@ function(geotest_windows_resources target)
   target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
   set_property(SOURCE "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc" APPEND PROPERTY OBJECT_DEPENDS "${GEOTEST_MANIFEST}")
 endfunction()
+
+# Windows DLLs a program loads only when it first calls one of their functions: for a program
+# that needs them on one path only. Under Wine, loading user32 (which gdi32, comctl32, ole32 and
+# oleacc load too) starts the graphics driver, a third of a second for every command. Each
+# library is a delay-import library made from MinGW's own import library, found before it.
+function(geotest_delay_load target)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/delay-load")
+  set(stdcall OFF)
+  if(GEOTEST_WINDOWS_BITS EQUAL 32)
+    set(stdcall ON)
+  endif()
+  set(outputs "")
+  foreach(name IN LISTS ARGN)
+    find_library(GEOTEST_IMPORT_LIBRARY_${name} ${name} REQUIRED)
+    string(TOUPPER "${name}.dll" dll)
+    set(output "${dir}/lib${name}.a")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND "${CMAKE_COMMAND}" -DNM=${CMAKE_NM} -DDLLTOOL=${CMAKE_DLLTOOL}
+              "-DIMPORT_LIBRARY=${GEOTEST_IMPORT_LIBRARY_${name}}" -DDLL=${dll} "-DOUTPUT=${output}"
+              -DSTDCALL=${stdcall} -P "${PROJECT_SOURCE_DIR}/cmake/DelayImportLibrary.cmake"
+      DEPENDS "${PROJECT_SOURCE_DIR}/cmake/DelayImportLibrary.cmake"
+      COMMENT "Delay-import library for ${dll}")
+    list(APPEND outputs "${output}")
+  endforeach()
+  add_custom_target(${target}_delay_load DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_delay_load)
+  target_link_directories(${target} BEFORE PRIVATE "${dir}")
+  # The link must be redone when a library changes.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${outputs})
+endfunction()

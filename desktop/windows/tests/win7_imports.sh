@@ -19,7 +19,17 @@ for exe in "$@"; do
   "$prefix-objdump" -p "$exe" | awk '
     /DLL Name:/ { dll = tolower($3); next }
     dll != "" && NF == 0 { dll = ""; next }
-    dll != "" && $1 ~ /^[0-9a-f]+$/ && NF == 3 { print dll, $3 }' | sort -u >"$work/imports"
+    dll != "" && $1 ~ /^[0-9a-f]+$/ && NF == 3 { print dll, $3 }' >"$work/imports"
+  # Functions of DLLs loaded only when first called: the loader does not check them at start,
+  # but the program stops with the same error on the first call. They are found through the
+  # symbol table, so the programs checked are the build's own, not the packages' stripped ones.
+  descriptors=$("$prefix-nm" "$exe" 2>/dev/null | awk '/ __DELAY_IMPORT_DESCRIPTOR_/ { print $1 }')
+  if [ -n "$descriptors" ]; then
+    # shellcheck disable=SC2086  # one address each
+    python3 "$(dirname "$0")/delay_imports.py" "$exe" $descriptors >>"$work/imports" ||
+      { echo "FAIL: $name: its delayed imports could not be read"; failures=$((failures + 1)); continue; }
+  fi
+  sort -u -o "$work/imports" "$work/imports"
   if [ ! -s "$work/imports" ]; then
     echo "FAIL: $name: no imports read"; failures=$((failures + 1)); continue
   fi
