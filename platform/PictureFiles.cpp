@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string_view>
 
 #include "platform/Failure.h"
@@ -248,7 +249,7 @@ int ExifOrientation(std::string_view tiff) {
 }
 
 // The picture turned as a camera's orientation tag says it was held.
-TBitmap Oriented(const TBitmap& in, int orientation) {
+TBitmap Oriented(TBitmap in, int orientation) {
     if (orientation <= 1) return in;
     const bool swaps = orientation >= 5;
     const int w = in.Width, h = in.Height;
@@ -345,8 +346,7 @@ struct JpegErrors {
 // Decodes a JPEG at 1/denominator of its size by libjpeg-turbo's DCT scaling. False when
 // libjpeg refuses it or its colours are CMYK (the caller then decodes it whole, as before). Only
 // trivially destroyed objects live between setjmp and a longjmp back to it.
-bool DecodeJpegScaled(std::string_view bytes, unsigned denominator, std::vector<unsigned char>& rgb,
-                      int& width, int& height) {
+bool DecodeJpegScaled(std::string_view bytes, unsigned denominator, TBitmap& out) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
@@ -370,13 +370,21 @@ bool DecodeJpegScaled(std::string_view bytes, unsigned denominator, std::vector<
     info.scale_num = 1;
     info.scale_denom = denominator;
     jpeg_start_decompress(&info);
-    width = static_cast<int>(info.output_width);
-    height = static_cast<int>(info.output_height);
-    rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    // The row buffer and the pixels are filled as they are made, never zeroed first: libjpeg
+    // owns the row (its allocator is freed with it), and the pixels only grow.
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * 3, 1);
+    out.Width = static_cast<int>(info.output_width);
+    out.Height = static_cast<int>(info.output_height);
+    out.Pixels.clear();
+    out.Pixels.reserve(std::size_t{info.output_width} * info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgb.data() + static_cast<std::size_t>(info.output_scanline) *
-                                        static_cast<std::size_t>(width) * 3;
-        jpeg_read_scanlines(&info, &row, 1);
+        jpeg_read_scanlines(&info, row, 1);
+        const unsigned char* rgb = row[0];
+        for (JDIMENSION x = 0; x < info.output_width; ++x, rgb += 3) {
+            out.Pixels.push_back(0xFF000000u | std::uint32_t{rgb[0]} << 16 |
+                                 std::uint32_t{rgb[1]} << 8 | rgb[2]);
+        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -405,11 +413,11 @@ unsigned DctDenominator(int width, int height, int orientation, int fitWidth, in
 
 }  // namespace
 
-bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& out,
-                   std::string& why, int fitWidth, int fitHeight) {
-    const Format format = FormatOf(std::string_view(bytes).substr(0, 16));
+bool DecodePicture(std::string_view bytes, std::uint32_t background, TBitmap& out, std::string& why,
+                   int fitWidth, int fitHeight) {
+    const Format format = FormatOf(bytes.substr(0, 16));
     if (format == Format::None) {
-        why = NotAPicture(std::string_view(bytes).substr(0, 16));
+        why = NotAPicture(bytes.substr(0, 16));
         return false;
     }
     if (bytes.size() > kMaxFileBytes) {
@@ -426,10 +434,10 @@ bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& 
     // the windows' colour), not painted in the GIF's background colour.
     std::string gif;
     if (format == Format::Gif) {
-        gif = bytes;
+        gif.assign(bytes);
         gif[11] = '\0';
     }
-    const std::string& source = format == Format::Gif ? gif : bytes;
+    const std::string_view source = format == Format::Gif ? std::string_view(gif) : bytes;
     const auto* data = reinterpret_cast<const stbi_uc*>(source.data());
     const int size = static_cast<int>(source.size());
     int width = 0, height = 0, channels = 0;
@@ -464,15 +472,10 @@ bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& 
     if (const unsigned denominator =
             DctDenominator(width, height, orientation, fitWidth, fitHeight);
         format == Format::Jpeg && denominator > 1) {
-        std::vector<unsigned char> rgb;
-        int w = 0, h = 0;
-        if (DecodeJpegScaled(bytes, denominator, rgb, w, h)) {
-            TBitmap scaled{w, h, std::vector<std::uint32_t>(rgb.size() / 3)};
-            for (std::size_t i = 0; i < scaled.Pixels.size(); ++i) {
-                scaled.Pixels[i] = 0xFF000000u | std::uint32_t{rgb[3 * i]} << 16 |
-                                   std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
-            }
-            out = Oriented(scaled, orientation);
+        // Upright, straight into out, whose memory a caller reading many photos keeps.
+        if (orientation <= 1 && DecodeJpegScaled(bytes, denominator, out)) return true;
+        if (TBitmap scaled; orientation > 1 && DecodeJpegScaled(bytes, denominator, scaled)) {
+            out = Oriented(std::move(scaled), orientation);
             return true;
         }
     }
@@ -489,12 +492,17 @@ bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& 
     for (std::size_t i = 0; i < decoded.Pixels.size(); ++i)
         decoded.Pixels[i] = Blend(pixels + 4 * i, background);
     stbi_image_free(pixels);
-    out = Oriented(decoded, orientation);
+    out = Oriented(std::move(decoded), orientation);
     return true;
 }
 
 bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::string& why,
                      int fitWidth, int fitHeight) {
+    return PictureFileReader().Read(file, out, why, fitWidth, fitHeight);
+}
+
+bool PictureFileReader::Read(const std::filesystem::path& file, TBitmap& out, std::string& why,
+                             int fitWidth, int fitHeight) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         why = "файл не найден";
@@ -513,14 +521,20 @@ bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::strin
         why = ec ? "файл не читается" : "файл больше 256 МБ: для теста нужен рисунок поменьше";
         return false;
     }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (capacity_ < size) {
+        // Not zeroed first: a photo's megabytes would be written twice.
+        bytes_.reset(), capacity_ = 0;  // the old block freed first; none if this one fails
+        bytes_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+        capacity_ = static_cast<std::size_t>(size);
+    }
     in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    in.read(bytes_.get(), static_cast<std::streamsize>(size));
     if (static_cast<std::uintmax_t>(in.gcount()) != size) {
         why = "файл не читается";
         return false;
     }
-    return DecodePicture(bytes, PictureBackground, out, why, fitWidth, fitHeight);
+    return DecodePicture(std::string_view(bytes_.get(), static_cast<std::size_t>(size)),
+                         PictureBackground, out, why, fitWidth, fitHeight);
 }
 
 namespace {
@@ -572,39 +586,45 @@ TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t 
     if (picture.Width <= 0 || picture.Height <= 0) return out;
     int w = 0, h = 0;
     FittedSize(picture.Width, picture.Height, width, height, w, h);
-    // Across each row first, then down each column.
+    // Across each row first, then down each column: a source row's sums across are made once,
+    // when the first output row covering it needs them, and kept while the next one may too
+    // (neighbouring output rows share at most their boundary row), so a photo's rows are never
+    // all held at once.
     const std::vector<Span> across = Spans(picture.Width, w), down = Spans(picture.Height, h);
-    std::vector<double> rows(static_cast<std::size_t>(picture.Height) *
-                             static_cast<std::size_t>(w) * 3);
-    for (int y = 0; y < picture.Height; ++y) {
+    std::vector<double> sums(static_cast<std::size_t>(w) * 3);
+    int summed = -1;  // the source row whose sums across are in sums
+    const auto sumsAcross = [&](int y) -> const std::vector<double>& {
+        if (y == summed) return sums;
         for (int x = 0; x < w; ++x) {
             const Span& span = across[static_cast<std::size_t>(x)];
-            double* sum = &rows[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                 static_cast<std::size_t>(x)) *
-                                3];
+            double r = 0, g = 0, b = 0;
             for (std::size_t k = 0; k < span.Weights.size(); ++k) {
                 const std::uint32_t p = picture.At(span.First + static_cast<int>(k), y);
-                sum[0] += span.Weights[k] * ((p >> 16) & 0xFF);
-                sum[1] += span.Weights[k] * ((p >> 8) & 0xFF);
-                sum[2] += span.Weights[k] * (p & 0xFF);
+                r += span.Weights[k] * ((p >> 16) & 0xFF);
+                g += span.Weights[k] * ((p >> 8) & 0xFF);
+                b += span.Weights[k] * (p & 0xFF);
             }
+            double* sum = &sums[static_cast<std::size_t>(x) * 3];
+            sum[0] = r, sum[1] = g, sum[2] = b;
         }
-    }
+        summed = y;
+        return sums;
+    };
+    std::vector<double> column(static_cast<std::size_t>(w) * 3);
     const int left = (width - w) / 2, top = (height - h) / 2;
     for (int y = 0; y < h; ++y) {
         const Span& span = down[static_cast<std::size_t>(y)];
+        std::fill(column.begin(), column.end(), 0.0);
+        for (std::size_t k = 0; k < span.Weights.size(); ++k) {
+            const std::vector<double>& row = sumsAcross(span.First + static_cast<int>(k));
+            for (std::size_t i = 0; i < column.size(); ++i) column[i] += span.Weights[k] * row[i];
+        }
         for (int x = 0; x < w; ++x) {
-            double sum[3] = {0, 0, 0};
-            for (std::size_t k = 0; k < span.Weights.size(); ++k) {
-                const double* row = &rows[((static_cast<std::size_t>(span.First) + k) *
-                                               static_cast<std::size_t>(w) +
-                                           static_cast<std::size_t>(x)) *
-                                          3];
-                for (int c = 0; c < 3; ++c) sum[c] += span.Weights[k] * row[c];
-            }
             std::uint32_t pixel = 0xFF000000u;
             for (int c = 0; c < 3; ++c) {
-                const auto value = static_cast<std::uint32_t>(std::clamp(sum[c] + 0.5, 0.0, 255.0));
+                const double sum =
+                    column[static_cast<std::size_t>(x) * 3 + static_cast<std::size_t>(c)];
+                const auto value = static_cast<std::uint32_t>(std::clamp(sum + 0.5, 0.0, 255.0));
                 pixel |= value << (16 - 8 * c);
             }
             out.Pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +

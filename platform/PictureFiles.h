@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Bitmap.h"
 
@@ -30,13 +32,27 @@ inline constexpr std::uint32_t PictureBackground = 0xF0F0F0;
 // or 1/8) that still covers twice its fitted size, so FitPicture gives nearly the same picture
 // (within a colour level on average) for a fraction of the work. Without an area, or at scale 1/1,
 // every picture decodes whole.
-bool DecodePicture(const std::string& bytes, std::uint32_t background, TBitmap& out,
-                   std::string& why, int fitWidth = 0, int fitHeight = 0);
+bool DecodePicture(std::string_view bytes, std::uint32_t background, TBitmap& out, std::string& why,
+                   int fitWidth = 0, int fitHeight = 0);
 
 // The same for a file, on the windows' colour; a file that is no picture is refused from its
 // first bytes, before it is read whole.
 bool ReadPictureFile(const std::filesystem::path& file, TBitmap& out, std::string& why,
                      int fitWidth = 0, int fitHeight = 0);
+
+// Reads picture files one after another as ReadPictureFile does, keeping the file's bytes and,
+// given the same out each time, the decoded pixels' memory from one picture to the next. A
+// photo's megabytes are otherwise fresh memory each time: on Windows every large block is new
+// pages, each one faulted in (under Wine, touched once more before a file is read into it).
+class PictureFileReader {
+  public:
+    bool Read(const std::filesystem::path& file, TBitmap& out, std::string& why, int fitWidth = 0,
+              int fitHeight = 0);
+
+  private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+};
 
 // The size FitPicture gives a width x height picture in the area: the tighter ratio, never up.
 void FittedSize(int width, int height, int areaWidth, int areaHeight, int& fitWidth,

@@ -195,13 +195,14 @@ std::vector<TBitmap> ReadPictures(const fs::path& source,
     {
         PictureProgress progress(named.size());
         const auto read = [&] {
+            // Both kept from one photo to the next.
+            PictureFileReader reader;
+            TBitmap decoded;
             for (std::size_t k = next++; k < named.size(); k = next++) {
                 const std::size_t i = named[k];
                 const fs::path file = source.parent_path() / FsPath(questions[i].Picture);
                 try {
-                    TBitmap decoded;
-                    if (ReadPictureFile(file, decoded, why[i], PictureAreaWidth,
-                                        PictureAreaHeight)) {
+                    if (reader.Read(file, decoded, why[i], PictureAreaWidth, PictureAreaHeight)) {
                         pictures[i] = FitPicture(decoded, PictureAreaWidth, PictureAreaHeight,
                                                  PictureBackground);
                     }

@@ -408,6 +408,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledCase{"whole_not_twice_the_area", 700, 500, 1, 700, 500}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One reader and one picture reused for a run of files, as build reads a photo after another,
+// gives for each what a fresh read gives: a smaller file after a larger one (its buffer then
+// holds the larger one's tail), a refused file between, a turned photo after an upright one.
+TEST(PictureFiles, AReaderKeepingItsMemoryGivesWhatFreshReadsGive) {
+    testing::TempDir dir;
+    const std::string large = EncodeJpeg(Photo(2720, 2040), 92);
+    dir.Write("large.jpg", large);
+    dir.Write("small.png", EncodePng(Photo(40, 30)));
+    dir.Write("cut.jpg", large.substr(0, large.size() / 2));
+    dir.Write("turned.jpg", JpegWithOrientation(EncodeJpeg(Photo(1600, 1200), 92), 6, true));
+    dir.Write("medium.jpg", EncodeJpeg(Photo(1600, 1200), 92));
+    dir.Write("whole.jpg", EncodeJpeg(Photo(700, 500), 92));
+    PictureFileReader reader;
+    TBitmap kept;
+    for (const char* name : {"large.jpg", "small.png", "cut.jpg", "turned.jpg", "medium.jpg",
+                             "whole.jpg", "cut.jpg", "large.jpg"}) {
+        SCOPED_TRACE(name);
+        TBitmap fresh;
+        std::string why, freshWhy;
+        const bool read = reader.Read(dir.Path() / name, kept, why, 320, 240);
+        ASSERT_EQ(read, ReadPictureFile(dir.Path() / name, fresh, freshWhy, 320, 240));
+        EXPECT_EQ(why, freshWhy);
+        if (!read) continue;
+        EXPECT_EQ(kept.Width, fresh.Width);
+        EXPECT_EQ(kept.Height, fresh.Height);
+        EXPECT_TRUE(kept.Pixels == fresh.Pixels);
+    }
+}
+
 // A 40 x 30 GIF whose only frame covers its top-left 2 x 2 corner, background colour index 1
 // (blue): the rest is transparent, so the windows' colour.
 TEST(PictureFiles, AGifsUncoveredAreaIsTheWindowsColour) {
