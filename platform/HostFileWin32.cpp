@@ -45,12 +45,31 @@ std::wstring FullPath(const std::wstring& path) {
     }
 }
 
-// The full path with each existing component spelled as it is on disk.
+// The working folder as the program entered it; empty when it cannot be had.
+std::wstring CurrentFolder() {
+    std::wstring folder(MAX_PATH, L'\0');
+    DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+    if (n >= folder.size()) {
+        folder.resize(n);
+        n = ::GetCurrentDirectoryW(n, folder.data());
+    }
+    folder.resize(n < folder.size() ? n : 0);
+    return folder;
+}
+
+// The full path with each existing component spelled as it is on disk. The working folder's
+// part is kept as the program entered it: it is what paths are shown relative to, and looking
+// up each of its components again for every file costs a folder search apiece.
 std::wstring SpelledOnDisk(const std::wstring& full) {
     std::wstring out;
     std::size_t start = 0;
-    // Keep the root ("C:\" or "\\server\share\") as it is.
-    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+    std::wstring current = CurrentFolder();
+    if (!current.empty() && current.back() != L'\\') current += L'\\';
+    if (current.size() > 3 && full.starts_with(current)) {
+        out = current;
+        start = current.size();
+    } else if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+        // Keep the root ("C:\" or "\\server\share\") as it is.
         out = full.substr(0, 3);
         start = 3;
     } else if (full.starts_with(L"\\\\")) {

@@ -108,5 +108,22 @@ TEST(ResolveFormedPath, SpellsFoundFoldersAsOnDisk) {
     EXPECT_EQ(RelativeToCurrentFolder(resolved.HostPath), "PIC/Pic 4.bmp");
 }
 
+#ifdef _WIN32
+// A data set folder typed in another letter case than it has on disk ("cd CLASS" for "Class"):
+// its files are still found and shown below it, not by their whole paths.
+TEST(ResolveFormedPath, AWorkingFolderEnteredInAnotherCaseStaysTheBase) {
+    TempDir dir;
+    dir.Write("Class/PIC/Pic 4.bmp", "picture");
+    std::filesystem::current_path(dir.Path() / "CLASS");
+    const ResolvedPath resolved = ResolveFormedPath("Pic\\Pic 4.bmp");
+    EXPECT_EQ(resolved.HostError, 0);
+    EXPECT_EQ(RelativeToCurrentFolder(resolved.HostPath), "PIC/Pic 4.bmp");
+    ReadOnlyFile file;
+    FileError error;
+    ASSERT_TRUE(file.OpenHost(resolved.HostPath, error)) << error.HostPath;
+    EXPECT_EQ(ReadAll(file), "picture");
+}
+#endif
+
 }  // namespace
 }  // namespace geotest
