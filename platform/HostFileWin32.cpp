@@ -2,7 +2,9 @@
 // only; the system's own error codes and texts.
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/Cp1251.h"
@@ -45,25 +47,15 @@ std::wstring FullPath(const std::wstring& path) {
     }
 }
 
-// The working folder as the program entered it; empty when it cannot be had.
-std::wstring CurrentFolder() {
-    std::wstring folder(MAX_PATH, L'\0');
-    DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-    if (n >= folder.size()) {
-        folder.resize(n);
-        n = ::GetCurrentDirectoryW(n, folder.data());
-    }
-    folder.resize(n < folder.size() ? n : 0);
-    return folder;
-}
-
 // The full path with each existing component spelled as it is on disk. The working folder's
 // part is kept as the program entered it: it is what paths are shown relative to, and looking
 // up each of its components again for every file costs a folder search apiece.
 std::wstring SpelledOnDisk(const std::wstring& full) {
     std::wstring out;
     std::size_t start = 0;
-    std::wstring current = CurrentFolder();
+    std::error_code ec;
+    std::wstring current =
+        std::filesystem::current_path(ec).wstring();  // as the program entered it
     if (!current.empty() && current.back() != L'\\') current += L'\\';
     if (current.size() > 3 && full.starts_with(current)) {
         out = current;

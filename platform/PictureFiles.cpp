@@ -472,10 +472,9 @@ bool DecodePicture(std::string_view bytes, std::uint32_t background, TBitmap& ou
     if (const unsigned denominator =
             DctDenominator(width, height, orientation, fitWidth, fitHeight);
         format == Format::Jpeg && denominator > 1) {
-        // Upright, straight into out, whose memory a caller reading many photos keeps.
-        if (orientation <= 1 && DecodeJpegScaled(bytes, denominator, out)) return true;
-        if (TBitmap scaled; orientation > 1 && DecodeJpegScaled(bytes, denominator, scaled)) {
-            out = Oriented(std::move(scaled), orientation);
+        // Straight into out, whose memory a caller reading many photos keeps.
+        if (DecodeJpegScaled(bytes, denominator, out)) {
+            out = Oriented(std::move(out), orientation);
             return true;
         }
     }
