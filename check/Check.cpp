@@ -17,6 +17,7 @@
 #include "platform/HostPaths.h"
 #include "platform/HostText.h"
 #include "platform/QuestionText.h"
+#include "platform/RussianCodePages.h"
 #include "platform/TextFile.h"
 
 namespace geotest::check {
@@ -75,18 +76,35 @@ std::optional<std::string> Find(Findings& out, const std::string& formed) {
     return resolved.HostPath;
 }
 
-// The finding for a text or key not saved in Windows-1251. The program reads a text up to its
-// first zero byte, which UTF-16 is full of, so UTF-16 is told from the whole file.
-std::optional<Kind> SavedAsFinding(const std::string& bytes, Kind utf8, Kind utf16, Kind damaged) {
-    if (GuessSavedAs(bytes) == SavedAs::Utf16) return utf16;
-    switch (GuessSavedAs(std::string_view(bytes).substr(0, bytes.find('\0')))) {
+// The findings' kinds for a text or for a key not saved in Windows-1251.
+struct SavedAsKinds {
+    Kind Utf8, Utf16, DamagedUtf8, OtherCodePage, AfterMark;
+};
+constexpr SavedAsKinds kTextSavedAs = {Kind::TextInUtf8, Kind::TextInUtf16, Kind::TextInDamagedUtf8,
+                                       Kind::TextInOtherCodePage, Kind::TextAfterUtf8Mark};
+constexpr SavedAsKinds kKeySavedAs = {Kind::KeyInUtf8, Kind::KeyInUtf16, Kind::KeyInDamagedUtf8,
+                                      Kind::KeyInOtherCodePage, Kind::KeyAfterUtf8Mark};
+
+// The finding (its kind and detail) for bytes not saved as meant, or nothing.
+std::optional<std::pair<Kind, std::string>> SavedAsFinding(SavedAs saved,
+                                                           const SavedAsKinds& kinds) {
+    switch (saved) {
         case SavedAs::Utf8:
-            return utf8;
+            return std::pair{kinds.Utf8, std::string()};
+        case SavedAs::Utf16:
+            return std::pair{kinds.Utf16, std::string()};
         case SavedAs::DamagedUtf8:
-            return damaged;
-        default:
-            return std::nullopt;
+            return std::pair{kinds.DamagedUtf8, std::string()};
+        case SavedAs::Koi8r:
+            return std::pair{kinds.OtherCodePage, std::string("KOI8-R")};
+        case SavedAs::Cp866:
+            return std::pair{kinds.OtherCodePage, std::string("CP866")};
+        case SavedAs::Windows1251AfterUtf8Mark:
+            return std::pair{kinds.AfterMark, std::string()};
+        case SavedAs::Windows1251:
+            break;
     }
+    return std::nullopt;
 }
 
 // The program reads a question text up to its first zero byte. Where text follows it, the line
@@ -123,7 +141,42 @@ std::string StartOf(const std::string& text) {
     return Cp1251ToUtf8(start);
 }
 
-std::vector<Finding> CheckText(int n) {
+// What earlier questions' files held, to tell a question copied and not changed.
+struct Earlier {
+    std::vector<std::pair<int, TextLines>> Texts;       // question, its text as the box shows it
+    std::vector<std::pair<int, std::string>> Pictures;  // question, its file's host path
+};
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool SameBytes(const std::string& a, const std::string& b) {
+    ReadOnlyFile files[2];
+    FileError error;
+    if (!files[0].OpenHost(a, error) || !files[1].OpenHost(b, error) ||
+        files[0].Size() != files[1].Size())
+        return false;
+    std::string chunks[2] = {std::string(1 << 16, '\0'), std::string(1 << 16, '\0')};
+    for (;;) {
+        std::ptrdiff_t got[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            int hostError = 0;
+            for (std::size_t done = 0; done < chunks[i].size();) {
+                const std::ptrdiff_t n =
+                    files[i].Read(chunks[i].data() + done, chunks[i].size() - done, hostError);
+                if (n < 0) return false;
+                if (n == 0) break;
+                done += static_cast<std::size_t>(n);
+                got[i] = static_cast<std::ptrdiff_t>(done);
+            }
+        }
+        if (got[0] != got[1]) return false;
+        if (got[0] == 0) return true;
+        if (chunks[0].compare(0, static_cast<std::size_t>(got[0]), chunks[1], 0,
+                              static_cast<std::size_t>(got[1])) != 0)
+            return false;
+    }
+}
+
+std::vector<Finding> CheckText(int n, Earlier& earlier) {
     const std::string formed = QuestionTextPath(n);
     Findings out(ShownPath(formed));
     const auto host = Find(out, formed);
@@ -136,10 +189,10 @@ std::vector<Finding> CheckText(int n) {
         return out.Take();
     }
     const std::string prefix = ReadFilePrefix(*host, MemoCapacity);
-    if (const auto kind =
-            SavedAsFinding(prefix, Kind::TextInUtf8, Kind::TextInUtf16, Kind::TextInDamagedUtf8))
-        out.Add(Severity::Error, *kind);
-    if (GuessSavedAs(prefix) != SavedAs::Utf16) {
+    const SavedAs saved = TextSavedAs(prefix);
+    if (const auto finding = SavedAsFinding(saved, kTextSavedAs))
+        out.Add(Severity::Error, finding->first, finding->second);
+    if (saved != SavedAs::Utf16) {
         if (const auto hidden = HiddenAfterZeroByte(prefix)) {
             Finding& finding =
                 out.Add(Severity::Warning, Kind::TextHiddenAfterZeroByte, StartOf(hidden->Text));
@@ -156,13 +209,26 @@ std::vector<Finding> CheckText(int n) {
     }
     if (shown > static_cast<std::size_t>(QuestionBoxVisibleLines))
         out.Add(Severity::Warning, Kind::TextTallerThanBox).Count = static_cast<int>(shown);
+    for (const auto& [index, label] : OptionsNotTickable(lines)) {
+        out.Add(Severity::Warning, Kind::TextOptionNotTickable, Cp1251ToUtf8(label)).Line =
+            static_cast<int>(index) + 1;
+    }
+    if (!lines.empty()) {
+        for (const auto& [question, text] : earlier.Texts) {
+            if (text != lines) continue;
+            out.Add(Severity::Warning, Kind::TextSameAsEarlier).Count = question;
+            break;
+        }
+        earlier.Texts.emplace_back(n, lines);
+    }
     return out.Take();
 }
 
-std::vector<Finding> CheckPicture(int n) {
+std::vector<Finding> CheckPicture(int n, Earlier& earlier) {
     const std::string formed = PicturePath(n);
     Findings out(ShownPath(formed));
-    if (!Find(out, formed)) return out.Take();
+    const auto host = Find(out, formed);
+    if (!host) return out.Take();
     TBitmapInfo info;
     try {
         LoadBitmapFile(formed, PictureAreaWidth, PictureAreaHeight, &info);
@@ -181,6 +247,14 @@ std::vector<Finding> CheckPicture(int n) {
         out.Add(Severity::Warning, Kind::PictureLarger, size);
     } else if (info.Width < PictureAreaWidth || info.Height < PictureAreaHeight) {
         out.Add(Severity::Warning, Kind::PictureSmaller, size);
+    }
+    if (info.Width != 0) {
+        for (const auto& [question, path] : earlier.Pictures) {
+            if (!SameBytes(path, *host)) continue;
+            out.Add(Severity::Warning, Kind::PictureSameAsEarlier).Count = question;
+            break;
+        }
+        earlier.Pictures.emplace_back(n, *host);
     }
     return out.Take();
 }
@@ -267,9 +341,8 @@ std::vector<Finding> CheckKey(int n) {
         return out.Take();
     }
     const std::string prefix = ReadFilePrefix(*host, 4096);
-    const auto saved =
-        SavedAsFinding(prefix, Kind::KeyInUtf8, Kind::KeyInUtf16, Kind::KeyInDamagedUtf8);
-    if (saved) out.Add(Severity::Error, *saved);
+    const auto saved = SavedAsFinding(KeySavedAs(prefix), kKeySavedAs);
+    if (saved) out.Add(Severity::Error, saved->first, saved->second);
     const bool utf8 = saved.has_value();  // its lines are no letters to judge one by one
     if (!utf8) {
         for (auto& [line, text] : SkippedAfterCtrlZ(prefix))
@@ -357,6 +430,60 @@ void AddNameTwins(std::vector<Finding>& all) {
 
 }  // namespace
 
+SavedAs TextSavedAs(std::string_view bytes) {
+    // The program reads a text up to its first zero byte, which UTF-16 is full of, so UTF-16 is
+    // told from the whole file.
+    if (GuessSavedAs(bytes) == SavedAs::Utf16) return SavedAs::Utf16;
+    return GuessSavedAs(bytes.substr(0, bytes.find('\0')));
+}
+
+SavedAs KeySavedAs(std::string_view bytes) {
+    const SavedAs saved = TextSavedAs(bytes);
+    if (saved != SavedAs::Windows1251) return saved;
+    std::vector<unsigned char> letters;
+    for (const std::string& line : SplitLines(bytes)) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        if (line.find_last_not_of(" \t") != first) return saved;
+        letters.push_back(static_cast<unsigned char>(line[first]));
+    }
+    const auto option = [](char32_t c) {
+        return OptionNamedBy(std::string(1, Cp1251FromUnicode(c))) != 0;
+    };
+    for (const auto& [page, as] : {std::pair{RussianCodePage::Koi8r, SavedAs::Koi8r},
+                                   std::pair{RussianCodePage::Cp866, SavedAs::Cp866}}) {
+        // Every letter an option in that page and none in Windows-1251; and one at least that
+        // Windows-1251 reads as no lower-case option either (KOI8-R's А Б Д Е З are б в д е з).
+        bool all = !letters.empty(), telling = false;
+        for (const unsigned char letter : letters) {
+            all =
+                all && option(CodePageToUnicode(page, letter)) && !option(Cp1251ToUnicode(letter));
+            telling = telling || OptionMeantBy(std::string(1, static_cast<char>(letter))).empty();
+        }
+        if (all && telling) return as;
+    }
+    return saved;
+}
+
+std::vector<std::pair<std::size_t, std::string>> OptionsNotTickable(
+    const std::vector<std::string>& lines) {
+    std::vector<std::pair<std::size_t, std::string>> untickable;
+    bool options = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || at + 1 >= line.size() || line[at + 1] != ')') continue;
+        const auto letter = static_cast<unsigned char>(line[at]);
+        if (!(letter >= 0xC0 && letter <= 0xDF) && letter != 0xA8) continue;  // А..Я, Ё
+        if (OptionNamedBy(line.substr(at, 1)) != 0) {
+            options = true;
+        } else {
+            untickable.emplace_back(i, line.substr(at, 2));
+        }
+    }
+    return options ? untickable : decltype(untickable){};
+}
+
 std::string ShownPath(const std::string& formedPath) {
     return Cp1251ToUtf8(ShownDataSetPath(formedPath));
 }
@@ -371,8 +498,9 @@ std::vector<Finding> CheckDataSet() {
         all.push_back(Finding{".", Severity::Warning, Kind::BuildLeftovers, names, 0, 0, {}});
     }
     AddNameTwins(all);
+    Earlier earlier;
     for (int n = 1; n <= QuestionCount; ++n) {
-        for (auto&& findings : {CheckText(n), CheckPicture(n), CheckKey(n)}) {
+        for (auto&& findings : {CheckText(n, earlier), CheckPicture(n, earlier), CheckKey(n)}) {
             all.insert(all.end(), findings.begin(), findings.end());
         }
     }

@@ -6,8 +6,11 @@
 // It reads the data set in the current working directory and writes nothing.
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/Cp1251.h"  // SavedAs
 #include "platform/DataSetLayout.h"
 
 namespace geotest::check {
@@ -44,31 +47,42 @@ enum class Kind {
     TextInUtf8,
     TextInUtf16,
     TextInDamagedUtf8,
+    TextInOtherCodePage,  // KOI8-R or CP866. Detail: which
+    TextAfterUtf8Mark,  // Windows-1251 after a UTF-8 byte-order mark: the pupil sees «п»ї» first
     TextEmpty,
     TextTallerThanBox,
     // A zero byte with text after it: the program shows the text only up to it. Line: the line
     // the zero byte stands on; Detail: the start of what the pupil will not see; Count: how many
     // characters of it there are.
     TextHiddenAfterZeroByte,
+    // A line lettered like an option the pupil has no box for (Й, or past К: "Л) Франция").
+    // Line: its line; Detail: its letter with the bracket ("Л)").
+    TextOptionNotTickable,
+    // The same text word for word as an earlier question's, or the same picture file byte for
+    // byte (a question's block copied and not changed). Count: the earlier question's number.
+    TextSameAsEarlier,
     // Pictures. Detail: the picture's size, "W×H"; for PictureCutShort, Count: the per cent of
     // its rows the file holds (the rest shows black).
     PictureEmpty,
     PictureCutShort,
     PictureLarger,
     PictureSmaller,
+    PictureSameAsEarlier,  // Count: the earlier question's number; no Detail
     // Keys. Line: the key line (1..10); Detail: its text; Meant: the option letter it most
     // likely means, where one can be told. Each of these makes a pupil's right tick count wrong.
     KeyInUtf8,
     KeyInUtf16,
     KeyInDamagedUtf8,
-    KeyLineShortI,     // Й, which is no option
-    KeyLineSpaces,     // an option letter with blanks around it
-    KeyLineLatin,      // a Latin letter (A B E K look exactly like А В Е К)
-    KeyLineLowerCase,  // a lower-case Russian letter
-    KeyLineOther,      // any other text that names no option
-    KeyLineBlank,      // only blanks: skipped, harmless
-    KeyLineCtrlZ,      // a Ctrl-Z ends the line early: Detail is what the program skips
-    KeyLetterTwice,    // Detail: the letter; Count: on how many lines
+    KeyInOtherCodePage,  // Detail: KOI8-R or CP866
+    KeyAfterUtf8Mark,    // its first line is not the letter it looks like
+    KeyLineShortI,       // Й, which is no option
+    KeyLineSpaces,       // an option letter with blanks around it
+    KeyLineLatin,        // a Latin letter (A B E K look exactly like А В Е К)
+    KeyLineLowerCase,    // a lower-case Russian letter
+    KeyLineOther,        // any other text that names no option
+    KeyLineBlank,        // only blanks: skipped, harmless
+    KeyLineCtrlZ,        // a Ctrl-Z ends the line early: Detail is what the program skips
+    KeyLetterTwice,      // Detail: the letter; Count: on how many lines
     KeyNamesNoOption,
     KeyLinesPastTenth,
 };
@@ -90,6 +104,18 @@ std::string ShownPath(const std::string& formedPath);
 // letters drawn alike (A B E K a e k), the capital of a lower-case option letter; empty when no
 // option can be told.
 std::string OptionMeantBy(const std::string& letter);
+
+// How a question text's or key's bytes were saved, as check judges them. A key's lines are too
+// short for letter frequencies: a key whose every line is one letter that names an option only
+// when read as KOI8-R or CP866 is taken as saved in it.
+SavedAs TextSavedAs(std::string_view bytes);
+SavedAs KeySavedAs(std::string_view bytes);
+
+// The lines of a question text (Windows-1251) lettered like an option the pupil cannot tick: "Й)"
+// or a letter past К followed by ")", in a text whose other options are lettered so. Each is the
+// line's index (from 0) and its label ("Л)").
+std::vector<std::pair<std::size_t, std::string>> OptionsNotTickable(
+    const std::vector<std::string>& lines);
 
 // Checks the fifteen questions' texts, pictures and keys, in that order for each question.
 std::vector<Finding> CheckDataSet();

@@ -4,8 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/RussianCodePages.h"
+
 namespace geotest {
 namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Bytes 80..BF; C0..FF are U+0410..U+044F in order.
 constexpr std::array<char16_t, 64> kHighHalf = {
@@ -196,7 +200,7 @@ bool LooksLikeUtf8(std::string_view text) {
         pos += len;
     }
     if (!high) return false;
-    if (text.starts_with("\xEF\xBB\xBF")) return true;
+    if (text.starts_with(kUtf8Mark)) return true;
     if (OnlyOneLetterWordsBeforeNoBreakSpaces(text)) return false;
     if (!unlikely) return true;
     for (const char c : text) {
@@ -274,7 +278,49 @@ SavedAs GuessSavedAs(std::string_view bytes) {
     }
     if (inSequences < high && inSequences >= 4 && inSequences * 5 >= high * 4)
         return SavedAs::DamagedUtf8;
+    if (bytes.starts_with(kUtf8Mark)) return SavedAs::Windows1251AfterUtf8Mark;
+    switch (LikeliestRussianCodePage(bytes)) {
+        case RussianCodePage::Koi8r:
+            return SavedAs::Koi8r;
+        case RussianCodePage::Cp866:
+            return SavedAs::Cp866;
+        case RussianCodePage::Windows1251:
+            break;
+    }
     return SavedAs::Windows1251;
+}
+
+bool ToWindows1251(std::string_view bytes, SavedAs saved, std::string& out) {
+    std::string utf8;
+    switch (saved) {
+        case SavedAs::Windows1251:
+            out = bytes;
+            return true;
+        case SavedAs::Windows1251AfterUtf8Mark:
+            out = bytes.substr(kUtf8Mark.size());
+            return true;
+        case SavedAs::Koi8r:
+        case SavedAs::Cp866:
+            for (const char c : bytes) {
+                const char32_t cp = CodePageToUnicode(
+                    saved == SavedAs::Koi8r ? RussianCodePage::Koi8r : RussianCodePage::Cp866,
+                    static_cast<unsigned char>(c));
+                utf8 += EncodeUtf8(cp);
+            }
+            break;
+        case SavedAs::Utf16:
+            if (!Utf16ToUtf8(bytes, utf8)) return false;
+            break;
+        case SavedAs::Utf8:
+            if (!IsValidUtf8(bytes)) return false;
+            utf8 = bytes;
+            break;
+        case SavedAs::DamagedUtf8:
+            return false;
+    }
+    if (utf8.starts_with(kUtf8Mark)) utf8.erase(0, kUtf8Mark.size());  // no place in Windows-1251
+    out = Utf8ToCp1251(utf8);
+    return Cp1251ToUtf8(out) == utf8;
 }
 
 }  // namespace geotest

@@ -62,11 +62,26 @@ bool LooksLikeUtf8(std::string_view text);
 
 // How a file meant to be Windows-1251 was saved: as meant; as UTF-8 (LooksLikeUtf8); as UTF-8
 // that is damaged (a stray byte, a character cut short) but is UTF-8 in nearly all its bytes
-// beyond ASCII, which Windows-1251 Russian never is; or as UTF-16 (Notepad's "Unicode"), with a
+// beyond ASCII, which Windows-1251 Russian never is; as UTF-16 (Notepad's "Unicode"), with a
 // byte-order mark or with the zero or 0x04 high bytes of Latin and Cyrillic text (pairs of zero
-// bytes, which pad a file in any encoding, are left out of that count).
-enum class SavedAs { Windows1251, Utf8, DamagedUtf8, Utf16 };
+// bytes, which pad a file in any encoding, are left out of that count); as Windows-1251 after a
+// UTF-8 byte-order mark (an editor that adds the mark to whatever it saves: the pupil sees «п»ї»
+// first); or in KOI8-R or CP866, told by the frequencies of its letters (RussianCodePages.h).
+enum class SavedAs {
+    Windows1251,
+    Utf8,
+    DamagedUtf8,
+    Utf16,
+    Windows1251AfterUtf8Mark,
+    Koi8r,
+    Cp866
+};
 SavedAs GuessSavedAs(std::string_view bytes);
+
+// The text of a file saved as saved, in Windows-1251 (a byte-order mark dropped); false when it
+// holds a character Windows-1251 has no place for, is not well-formed, or is damaged UTF-8,
+// whose broken bytes cannot be told.
+bool ToWindows1251(std::string_view bytes, SavedAs saved, std::string& out);
 
 // A UTF-16 file's text (little- or big-endian, its byte-order mark dropped) as UTF-8; false when
 // it is not well-formed UTF-16.

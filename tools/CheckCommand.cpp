@@ -44,10 +44,11 @@ class Report {
 
 const std::string kArea =
     std::to_string(PictureAreaWidth) + "×" + std::to_string(PictureAreaHeight);
-constexpr const char* kFixHint = "(исправить: geotest-cli check --fix-encoding)";
 
 // A finding in a teacher's words; folder is the data set's folder as the teacher named it.
-std::string Wording(const Finding& f, const std::string& folder) {
+// After a --fix-encoding run the hint to run it is left out: what it could convert it has.
+std::string Wording(const Finding& f, const std::string& folder, bool fixed = false) {
+    const std::string kFixHint = fixed ? "" : " (исправить: geotest-cli check --fix-encoding)";
     const std::string line =
         "строка " + std::to_string(f.Line) + " «" + f.Detail + "» не называет ни одного варианта: ";
     switch (f.What) {
@@ -85,19 +86,31 @@ std::string Wording(const Finding& f, const std::string& folder) {
                           "geotest-cli build)"
                         : std::string());
         case Kind::TextInUtf8:
-            return std::string(
-                       "текст сохранён в UTF-8, а не в Windows-1251: программа покажет его "
-                       "искажённым ") +
+            return "текст сохранён в UTF-8, а не в Windows-1251: программа покажет его искажённым" +
                    kFixHint;
         case Kind::TextInUtf16:
-            return std::string(
-                       "текст сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ученик "
-                       "увидит «яю» и непонятные знаки ") +
+            return "текст сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ученик "
+                   "увидит "
+                   "«яю» и непонятные знаки" +
                    kFixHint;
         case Kind::TextInDamagedUtf8:
             return "текст сохранён в UTF-8, и файл повреждён (лишний байт или оборванный знак): "
                    "программа покажет его искажённым (откройте его, исправьте и сохраните в "
                    "кодировке Windows-1251)";
+        case Kind::TextInOtherCodePage:
+            return "текст сохранён в кодировке " + f.Detail +
+                   ", а не в Windows-1251: ученик увидит вместо русских букв непонятные знаки" +
+                   kFixHint;
+        case Kind::TextAfterUtf8Mark:
+            return "текст в Windows-1251, но начинается с метки UTF-8 (BOM): ученик увидит в его "
+                   "начале «п»ї»" +
+                   kFixHint;
+        case Kind::TextOptionNotTickable:
+            return "строка " + std::to_string(f.Line) + ": вариант «" + f.Detail +
+                   "» ученик отметить не сможет: флажков десять, А Б В Г Д Е Ж З И К (без Й)";
+        case Kind::TextSameAsEarlier:
+            return "текст слово в слово совпадает с текстом вопроса " + std::to_string(f.Count) +
+                   " (не скопирован ли вопрос по ошибке?)";
         case Kind::TextEmpty:
             return "файл пуст: поле вопроса будет пустым (впишите в него текст вопроса)";
         case Kind::TextTallerThanBox:
@@ -124,15 +137,24 @@ std::string Wording(const Finding& f, const std::string& folder) {
         case Kind::PictureSmaller:
             return "картинка " + f.Detail + " меньше области " + kArea +
                    ": она займёт её левый верхний угол, остальное останется цветом окна";
+        case Kind::PictureSameAsEarlier:
+            return "та же картинка, что у вопроса " + std::to_string(f.Count) +
+                   ": ученик увидит её в обоих вопросах (не забыли ли её заменить?)";
         case Kind::KeyInUtf8:
-            return std::string(
-                       "ключ сохранён в UTF-8, а не в Windows-1251: ни одна его строка не совпадёт "
-                       "с буквой варианта ") +
+            return "ключ сохранён в UTF-8, а не в Windows-1251: ни одна его строка не совпадёт с "
+                   "буквой варианта" +
                    kFixHint;
         case Kind::KeyInUtf16:
-            return std::string(
-                       "ключ сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ни одна "
-                       "его строка не совпадёт с буквой варианта ") +
+            return "ключ сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ни одна его "
+                   "строка не совпадёт с буквой варианта" +
+                   kFixHint;
+        case Kind::KeyInOtherCodePage:
+            return "ключ сохранён в кодировке " + f.Detail +
+                   ", а не в Windows-1251: ни одна его строка не совпадёт с буквой варианта" +
+                   kFixHint;
+        case Kind::KeyAfterUtf8Mark:
+            return "ключ начинается с метки UTF-8 (BOM): его первая строка не совпадёт с буквой "
+                   "варианта" +
                    kFixHint;
         case Kind::KeyInDamagedUtf8:
             return "ключ сохранён в UTF-8, и файл повреждён (лишний байт или оборванный знак): "
@@ -212,10 +234,11 @@ std::optional<fs::path> ReplaceKeepingBackup(const fs::path& original, const std
     return backup;
 }
 
-// Rewrites a UTF-8 or UTF-16 text or key as Windows-1251, keeping the original as NAME.bak; a
-// file that would lose or change a character, or that is read-only, is left as it is. Through a
-// link, the file it points to is converted and the link stays.
-void FixEncoding(Report& report, const std::string& formed) {
+// Rewrites a text or key saved otherwise than in Windows-1251 (UTF-8, UTF-16, KOI8-R, CP866,
+// after a UTF-8 mark) in Windows-1251, keeping the original as NAME.bak; a file that would lose
+// or change a character, or that is read-only, is left as it is. Through a link, the file it
+// points to is converted and the link stays.
+void FixEncoding(Report& report, const std::string& formed, bool key) {
     const std::string name = check::ShownPath(formed);
     const ResolvedPath resolved = ResolveFormedPath(formed);
     if (resolved.HostError != 0) return;
@@ -228,22 +251,15 @@ void FixEncoding(Report& report, const std::string& formed) {
     FileError error;
     if (!probe.OpenHost(HostPathOf(original), error) || probe.Size() > MemoCapacity) return;
     probe.Close();
-    std::string bytes = ReadFilePrefix(HostPathOf(original), MemoCapacity);
-    const SavedAs saved = GuessSavedAs(bytes);
-    if (saved == SavedAs::Utf16) {
-        std::string text;
-        if (!Utf16ToUtf8(bytes, text)) {
-            report.Say(Severity::Error, name, "не переписан: в нём неверные знаки UTF-16");
-            return;
-        }
-        bytes = text;
-    } else if (saved != SavedAs::Utf8) {
+    const std::string bytes = ReadFilePrefix(HostPathOf(original), MemoCapacity);
+    const SavedAs saved = key ? check::KeySavedAs(bytes) : check::TextSavedAs(bytes);
+    if (saved == SavedAs::Windows1251 || saved == SavedAs::DamagedUtf8) return;
+    std::string converted, utf8;
+    if (saved == SavedAs::Utf16 && !Utf16ToUtf8(bytes, utf8)) {
+        report.Say(Severity::Error, name, "не переписан: в нём неверные знаки UTF-16");
         return;
     }
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.erase(0, 3);  // a byte-order mark has no place in Windows-1251
-    const std::string converted = Utf8ToCp1251(bytes);
-    if (Cp1251ToUtf8(converted) != bytes) {
+    if (!ToWindows1251(bytes, saved, converted)) {
         report.Say(Severity::Error, name,
                    "не переписан: в нём есть знаки, которых нет в Windows-1251");
         return;
@@ -301,8 +317,8 @@ int CheckCommand(const Args& args) {
                             : "файлы не переписаны: папку нельзя занять для записи");
         } else {
             for (int n = 1; n <= QuestionCount; ++n) {
-                FixEncoding(report, QuestionTextPath(n));
-                FixEncoding(report, AnswerKeyPath(n));
+                FixEncoding(report, QuestionTextPath(n), false);
+                FixEncoding(report, AnswerKeyPath(n), true);
             }
         }
     }
@@ -310,7 +326,7 @@ int CheckCommand(const Args& args) {
         // A file found under another case is named as it is on disk.
         const std::string& file =
             finding.What == Kind::FoundInOtherCase ? finding.Detail : finding.File;
-        report.Say(finding.Level, file, Wording(finding, dir.value_or(".")));
+        report.Say(finding.Level, file, Wording(finding, dir.value_or("."), fix));
     }
     std::cout << "Итог: ошибок " << report.Errors() << ", замечаний " << report.Notes() << ". "
               << (report.Errors() == 0 ? "Тест можно проводить."

@@ -16,6 +16,7 @@
 #include "platform/FolderSwap.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
+#include "testing/OldCodePages.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
 #include "testing/SolidBitmap.h"
@@ -26,6 +27,8 @@ namespace geotest::check {
 namespace {
 
 using geotest::testing::CopySample;
+using geotest::testing::Cp866;
+using geotest::testing::Koi8r;
 using geotest::testing::kSample;
 using geotest::testing::PrintTo;
 using geotest::testing::Slurp;
@@ -215,6 +218,59 @@ std::vector<Breakage> Rows() {
             "utf8_text_with_a_stray_byte",
             [](const TempDir& d) { Write(d, "Question/Question 6.txt", "Какие \x96 страны?\r\n"); },
             "Question/Question 6.txt", Severity::Error, Kind::TextInDamagedUtf8, ""},
+        // Old DOS and Linux editors' code pages, told by the letters' frequencies.
+        Breakage{"koi8r_text",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 6.txt", Koi8r("Какие страны входят в ОПЕК?\r\n"));
+                 },
+                 "Question/Question 6.txt", Severity::Error, Kind::TextInOtherCodePage, "KOI8-R"},
+        Breakage{"cp866_text",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 6.txt", Cp866("Какие страны входят в ОПЕК?\r\n"));
+                 },
+                 "Question/Question 6.txt", Severity::Error, Kind::TextInOtherCodePage, "CP866"},
+        Breakage{"text_after_a_utf8_mark",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 6.txt",
+                           "\xEF\xBB\xBF" + Utf8ToCp1251("Какие страны?\r\n"));
+                 },
+                 "Question/Question 6.txt", Severity::Error, Kind::TextAfterUtf8Mark, ""},
+        // Options lettered past К or with Й have no box; "Я)" in a text of no options is no option.
+        Breakage{"eleventh_option",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 3.txt",
+                           Utf8ToCp1251("Где?\r\nА) Чад\r\nК) Мали\r\n  Л) Нигер\r\n"));
+                 },
+                 "Question/Question 3.txt", Severity::Warning, Kind::TextOptionNotTickable, "Л)", 4},
+        Breakage{"option_lettered_short_i",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 3.txt",
+                           Utf8ToCp1251("Где?\r\nИ) Чад\r\nЙ) Мали\r\nК) Нигер\r\n"));
+                 },
+                 "Question/Question 3.txt", Severity::Warning, Kind::TextOptionNotTickable, "Й)", 3},
+        Breakage{"bracketed_letter_in_a_text_without_options",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 3.txt", Utf8ToCp1251("Я) думаю, Л) нет\r\n"));
+                 },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
+        // A question's block copied and not changed: named at the later question.
+        Breakage{"text_same_as_an_earlier_question",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 5.txt", Slurp(d.Path() / "Question/Question 2.txt"));
+                 },
+                 "Question/Question 5.txt", Severity::Warning, Kind::TextSameAsEarlier, "", 0, 2},
+        Breakage{"picture_same_as_an_earlier_question",
+                 [](const TempDir& d) {
+                     Write(d, "Pic/Pic 9.bmp", Slurp(d.Path() / "Pic/Pic 1.Bmp"));
+                 },
+                 "Pic/Pic 9.bmp", Severity::Warning, Kind::PictureSameAsEarlier, "", 0, 1},
+        Breakage{"picture_one_byte_apart_from_an_earlier",
+                 [](const TempDir& d) {
+                     std::string bytes = Slurp(d.Path() / "Pic/Pic 1.Bmp");
+                     bytes.back() = static_cast<char>(bytes.back() ^ 1);
+                     Write(d, "Pic/Pic 9.bmp", bytes);
+                 },
+                 "", Severity::Ok, Kind::Found, "", 0, 0, 0},
         Breakage{"empty_text", [](const TempDir& d) { Write(d, "Question/Question 6.txt", ""); },
                  "Question/Question 6.txt", Severity::Warning, Kind::TextEmpty, ""},
         Breakage{"text_over_capacity",
@@ -263,6 +319,25 @@ std::vector<Breakage> Rows() {
             "damaged_utf8_key",
             [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "А\r\nВ\r\nД\r\n\xD0\r\n"); },
             "Answer/Answer 6.txt", Severity::Error, Kind::KeyInDamagedUtf8, "", 0, 0, 2},
+        // A key's letters in KOI8-R (А В are E1 F7) or CP866 (А В are 80 82): one error for the
+        // file. KOI8-R's А Б Д Е З alone read as Windows-1251's б в д е з: lower-case letters.
+        Breakage{"koi8r_key",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "\xE1\r\n\xF7\r\n"); },
+                 "Answer/Answer 6.txt", Severity::Error, Kind::KeyInOtherCodePage, "KOI8-R", 0, 0,
+                 2},
+        Breakage{"cp866_key",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "\x80\r\n\x82\r\n"); },
+                 "Answer/Answer 6.txt", Severity::Error, Kind::KeyInOtherCodePage, "CP866", 0, 0,
+                 2},
+        Breakage{"koi8r_key_or_lower_case_letters",
+                 [](const TempDir& d) { Write(d, "Answer/Answer 6.txt", "\xE1\r\n\xE2\r\n"); },
+                 "Answer/Answer 6.txt", Severity::Error, Kind::KeyLineLowerCase, "б", 1, 0, 3,
+                 "Б"},
+        Breakage{"key_after_a_utf8_mark",
+                 [](const TempDir& d) {
+                     Write(d, "Answer/Answer 6.txt", "\xEF\xBB\xBF\xC0\r\n\xC2\r\n");
+                 },
+                 "Answer/Answer 6.txt", Severity::Error, Kind::KeyAfterUtf8Mark, ""},
         Breakage{"latin_letter",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "A\r\n\xC2\r\n"); },
                  "Answer/Answer 9.txt", Severity::Error, Kind::KeyLineLatin, "A", 1, 0, 1, "А"},

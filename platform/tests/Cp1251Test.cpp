@@ -11,7 +11,10 @@
 #include <string>
 
 #include "platform/Cp1251.h"
+#include "platform/RussianCodePages.h"
 #include "testing/NamedCase.h"
+#include "testing/Sample.h"
+#include "testing/Slurp.h"
 #include "testing/Utf16.h"
 
 namespace geotest {
@@ -23,7 +26,8 @@ using testing::PrintTo;
 // Converts one code page's bytes to another's through UTF-16; false when the host refuses them.
 bool Iconv(const char* to, const char* from, std::string in, std::string& out) {
     const auto page = [](const char* name) -> UINT {
-        return std::string(name) == "CP1251" ? 1251 : CP_UTF8;
+        const std::string page(name);
+        return page == "CP1251" ? 1251 : page == "KOI8-R" ? 20866 : page == "CP866" ? 866 : CP_UTF8;
     };
     const int wide = ::MultiByteToWideChar(page(from), MB_ERR_INVALID_CHARS, in.data(),
                                            static_cast<int>(in.size()), nullptr, 0);
@@ -56,6 +60,12 @@ bool Iconv(const char* to, const char* from, std::string in, std::string& out) {
     return true;
 }
 #endif
+
+// UTF-8 text in another code page, as the host converts it ("" when it refuses).
+std::string In(const char* page, const std::string& utf8) {
+    std::string out;
+    return Iconv(page, "UTF-8", utf8, out) ? out : std::string();
+}
 
 TEST(Cp1251, EveryByteDecodesAsIconvDoes) {
     for (int b = 0; b < 256; ++b) {
@@ -224,6 +234,22 @@ const SavedAsCase kSavedAsCases[] = {
     {"utf16_padded_with_zero_bytes",
      testing::Utf16(u"Какие страны?", true, false) + std::string(200, '\0'), SavedAs::Utf16},
     {"utf16_of_one_letter", testing::Utf16(u"Ч", true, false), SavedAs::Windows1251},
+    // The mark an editor puts before whatever it saves; before UTF-8 it is UTF-8's own.
+    {"cp1251_after_a_utf8_mark", "\xEF\xBB\xBF" + Utf8ToCp1251("Какие страны?\r\nА) Чад"),
+     SavedAs::Windows1251AfterUtf8Mark},
+    {"utf8_after_its_mark", "\xEF\xBB\xBFКакие страны?", SavedAs::Utf8},
+    {"ascii_after_a_utf8_mark", "\xEF\xBB\xBFplain", SavedAs::Utf8},
+    // One question line in each code page; in capitals too.
+    {"koi8r_line", In("KOI8-R", "2. Какие страны являются членами ОПЕК?"), SavedAs::Koi8r},
+    {"cp866_line", In("CP866", "2. Какие страны являются членами ОПЕК?"), SavedAs::Cp866},
+    {"cp1251_in_capitals", Utf8ToCp1251("СТРАНЫ БОЛЬШОЙ СЕМЁРКИ И ОПЕК"), SavedAs::Windows1251},
+    {"koi8r_in_capitals", In("KOI8-R", "СТРАНЫ БОЛЬШОЙ СЕМЁРКИ И ОПЕК"), SavedAs::Koi8r},
+    {"cp866_in_capitals", In("CP866", "СТРАНЫ БОЛЬШОЙ СЕМЁРКИ И ОПЕК"), SavedAs::Cp866},
+    {"cp1251_with_russian_punctuation",
+     Utf8ToCp1251("«Большая семёрка» — №\u00A01… «G7» — это «клуб»"), SavedAs::Windows1251},
+    // A word or two is too little to tell: taken as meant.
+    {"koi8r_word", In("KOI8-R", "Чад"), SavedAs::Windows1251},
+    {"cp866_option_line", In("CP866", "Б) США"), SavedAs::Windows1251},
 };
 
 class SavedAsGuess : public ::testing::TestWithParam<SavedAsCase> {};
@@ -242,6 +268,75 @@ TEST(Cp1251, Utf16ReadsEitherByteOrderAndPairs) {
     ASSERT_TRUE(Utf16ToUtf8(testing::Utf16(u"Чад", false, false), text));
     EXPECT_EQ(text, "Чад");
     EXPECT_FALSE(Utf16ToUtf8(testing::Utf16(u"Чад") + "\x3D\xD8", text));  // half a pair
+}
+
+// The sample's every question text, saved in each code page, is told and converts back whole.
+TEST(RussianCodePages, EverySampleTextIsToldAndConvertsBack) {
+    const struct {
+        const char* page;
+        SavedAs saved;
+    } pages[] = {{"KOI8-R", SavedAs::Koi8r}, {"CP866", SavedAs::Cp866}};
+    for (int n = 1; n <= 15; ++n) {
+        const std::string cp1251 = testing::Slurp(testing::kSample / "Question" /
+                                                  ("Question " + std::to_string(n) + ".txt"));
+        ASSERT_FALSE(cp1251.empty()) << n;
+        EXPECT_EQ(GuessSavedAs(cp1251), SavedAs::Windows1251) << n;
+        for (const auto& page : pages) {
+            std::string other, back;
+            // The guillemets, dashes and № that KOI8-R and CP866 lack are left out.
+            std::string plain;
+            for (const char c : cp1251) {
+                if (std::string("\xAB\xBB\x96\x97\xB9\x85").find(c) == std::string::npos)
+                    plain += c;
+            }
+            ASSERT_TRUE(Iconv(page.page, "CP1251", plain, other)) << n << page.page;
+            EXPECT_EQ(GuessSavedAs(other), page.saved) << n << page.page;
+            ASSERT_TRUE(ToWindows1251(other, page.saved, back)) << n << page.page;
+            EXPECT_EQ(back, plain) << n << page.page;
+        }
+    }
+}
+
+TEST(RussianCodePages, EveryByteDecodesAsTheHostDoes) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        std::string koi8r, cp866;
+        ASSERT_TRUE(Iconv("UTF-8", "KOI8-R", byte, koi8r)) << b;
+        ASSERT_TRUE(Iconv("UTF-8", "CP866", byte, cp866)) << b;
+        EXPECT_EQ(EncodeUtf8(Koi8rToUnicode(static_cast<unsigned char>(b))), koi8r) << b;
+        EXPECT_EQ(EncodeUtf8(Cp866ToUnicode(static_cast<unsigned char>(b))), cp866) << b;
+    }
+}
+
+// What each saving converts to, and what cannot be converted.
+TEST(RussianCodePages, ToWindows1251KeepsEveryCharacterOrRefuses) {
+    const std::string meant = Utf8ToCp1251("Чад, Нигер\r\n");
+    std::string out;
+    const struct {
+        const char* name;
+        std::string bytes;
+        SavedAs saved;
+        bool converts;
+    } rows[] = {
+        {"utf8", "Чад, Нигер\r\n", SavedAs::Utf8, true},
+        {"utf8_with_mark", "\xEF\xBB\xBFЧад, Нигер\r\n", SavedAs::Utf8, true},
+        {"utf16", testing::Utf16(u"Чад, Нигер\r\n"), SavedAs::Utf16, true},
+        {"mark_then_cp1251", "\xEF\xBB\xBF" + meant, SavedAs::Windows1251AfterUtf8Mark, true},
+        {"koi8r", In("KOI8-R", "Чад, Нигер\r\n"), SavedAs::Koi8r, true},
+        {"cp866", In("CP866", "Чад, Нигер\r\n"), SavedAs::Cp866, true},
+        {"utf8_emoji", "Чад 🌍", SavedAs::Utf8, false},
+        {"damaged_utf8", "Чад \x96", SavedAs::DamagedUtf8, false},
+        // Box drawing has no place in Windows-1251.
+        {"cp866_box_drawing", std::string("\x8D\xCD\xCD"), SavedAs::Cp866, false},
+        {"koi8r_box_drawing", std::string("\xEE\xA0\xA0"), SavedAs::Koi8r, false},
+    };
+    for (const auto& row : rows) {
+        out = "left";
+        EXPECT_EQ(ToWindows1251(row.bytes, row.saved, out), row.converts) << row.name;
+        if (row.converts) {
+            EXPECT_EQ(out, meant) << row.name;
+        }
+    }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 
 class BuildCommand : public ::testing::Test {
   protected:
-    void SetUp() override { dir_.Write("p.bmp", testing::SolidBitmap(320, 240)); }
+    void SetUp() override { testing::WritePictures(dir_); }
     testing::CliResult Build(const std::string& source, std::vector<std::string> more = {}) {
         dir_.Write("source.txt", source);
         std::vector<std::string> args = {"build"};
@@ -74,7 +74,7 @@ class SourceSpellings : public ::testing::TestWithParam<SourceSpelling> {};
 
 TEST_P(SourceSpellings, BuildTheSameDataSet) {
     TempDir dir;
-    dir.Write("p.bmp", testing::SolidBitmap(320, 240));
+    testing::WritePictures(dir);
     dir.Write("source.txt", GetParam().spell(Source()));
     const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -94,6 +94,19 @@ std::function<std::string(std::string)> Everywhere(std::string from, std::string
     return [from, to](std::string s) {
         for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
             s.replace(at, from.size(), to);
+        return s;
+    };
+}
+
+// Source() with each question's two field lines written as fields, "{}" standing for its picture.
+std::function<std::string(std::string)> EveryFields(std::string fields) {
+    return [fields](std::string s) {
+        for (int n = 1; n <= QuestionCount; ++n) {
+            const std::string picture = testing::PictureOf(n);
+            std::string spelled = fields;
+            spelled.replace(spelled.find("{}"), 2, picture);
+            s = Replace(s, "Рисунок: " + picture + "\nОтвет: А, В\n", spelled);
+        }
         return s;
     };
 }
@@ -158,15 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
             SourceSpelling{
                 "headers_without_a_space",
                 EveryHeader([](const std::string& n) -> std::string { return "Вопрос" + n; })},
-            SourceSpelling{
-                "fields_indented_with_blanks_around_the_colon",
-                Everywhere("Рисунок: p.bmp\nОтвет: А, В\n", "  Рисунок : p.bmp\n\tОтвет :А, В \n")},
-            SourceSpelling{"answer_before_picture", Everywhere("Рисунок: p.bmp\nОтвет: А, В\n",
-                                                               "Ответ: А, В\nРисунок: p.bmp\n")},
+            SourceSpelling{"fields_indented_with_blanks_around_the_colon",
+                           EveryFields("  Рисунок : {}\n\tОтвет :А, В \n")},
+            SourceSpelling{"answer_before_picture", EveryFields("Ответ: А, В\nРисунок: {}\n")},
             // Blank lines between the header, the fields and the text are not text.
             SourceSpelling{"blank_lines_around_the_fields",
-                           Everywhere("Рисунок: p.bmp\nОтвет: А, В\n",
-                                      "\nРисунок: p.bmp\n\nОтвет: А, В\n  \n\n")},
+                           EveryFields("\nРисунок: {}\n\nОтвет: А, В\n  \n\n")},
             SourceSpelling{"commas_without_spaces", LettersSeparatedBy(",")},
             SourceSpelling{"semicolons", LettersSeparatedBy(";")},
             SourceSpelling{"tabs", LettersSeparatedBy("\t")}),
@@ -184,7 +194,7 @@ TEST_F(BuildCommand, BuiltDataSetGivesGradeFiveForTheRightAnswers) {
 
 TEST_F(BuildCommand, PicturesBecome24BitBitmapsOfTheAreaSize) {
     dir_.Write("big.bmp", testing::SolidBitmap(1000, 300));
-    ASSERT_EQ(Build(Replace(Source(), "Рисунок: p.bmp", "Рисунок: big.bmp")).status, 0);
+    ASSERT_EQ(Build(Replace(Source(), "Рисунок: p1.bmp", "Рисунок: big.bmp")).status, 0);
     const std::string bmp = Slurp(Out() / "Pic/Pic 1.Bmp");
     ASSERT_GE(bmp.size(), 54u);
     const auto word = [&](std::size_t at) {
@@ -206,9 +216,9 @@ class BmpPictures : public ::testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpPictures, AreBuiltAsTheProgramShowsThem) {
     TempDir dir;
-    dir.Write("p.bmp", testing::SolidBitmap(320, 240));
+    testing::WritePictures(dir);
     dir.Write("odd.bmp", GetParam().bytes());
-    dir.Write("source.txt", Replace(Source(), "Рисунок: p.bmp", "Рисунок: odd.bmp"));
+    dir.Write("source.txt", Replace(Source(), "Рисунок: p1.bmp", "Рисунок: odd.bmp"));
     const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
     ASSERT_EQ(result.status, 0) << result.out;
     const TBitmap original = DecodeBitmap(GetParam().bytes());
@@ -303,7 +313,8 @@ TEST_F(BuildCommand, PicturesReadAtOnceGiveWhatOneAtATimeGives) {
         }
         const std::string name = "photo" + std::to_string(n) + ".jpg";
         dir_.Write(name, EncodeJpeg(photo, 90));
-        const std::string header = "Вопрос " + std::to_string(n) + "\nРисунок: p.bmp";
+        const std::string header =
+            "Вопрос " + std::to_string(n) + "\nРисунок: " + testing::PictureOf(n);
         source = Replace(source, header, "Вопрос " + std::to_string(n) + "\nРисунок: " + name);
     }
     dir_.Write("source.txt", source);
@@ -346,8 +357,9 @@ TEST_F(BuildCommand, APictureCutShortIsAnErrorNotABlankPicture) {
     dir_.Write("photo.heic", std::string("\0\0\0\x18"
                                          "ftypheic\0\0\0\0",
                                          16));
-    const auto result = Build(Replace(Replace(Source(), "Рисунок: p.bmp", "Рисунок: cut.bmp"),
-                                      "Вопрос 2\nРисунок: p.bmp", "Вопрос 2\nРисунок: photo.heic"));
+    const auto result =
+        Build(Replace(Replace(Source(), "Рисунок: p1.bmp", "Рисунок: cut.bmp"),
+                      "Вопрос 2\nРисунок: p2.bmp", "Вопрос 2\nРисунок: photo.heic"));
     EXPECT_EQ(result.status, 1) << result.out;
     EXPECT_NE(result.out.find("ошибка: source.txt, строка 3: рисунок «cut.bmp»: файл BMP "
                               "обрывается раньше конца рисунка (повреждён или скопирован не до "
@@ -389,7 +401,7 @@ class SourceErrors : public ::testing::TestWithParam<SourceErrorCase> {};
 
 TEST_P(SourceErrors, NameTheLineAndWriteNothing) {
     TempDir dir;
-    dir.Write("p.bmp", testing::SolidBitmap(320, 240));
+    testing::WritePictures(dir);
     dir.Write("source.txt", GetParam().source(dir));
     const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
     EXPECT_EQ(result.status, 1) << result.out;
@@ -408,21 +420,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "в файле 14 вопросов из 15"},
         SourceErrorCase{
             "sixteen_questions",
-            [](TempDir&) { return Source() + "Вопрос 16\nРисунок: p.bmp\nОтвет: А\nтекст\n"; },
+            [](TempDir&) { return Source() + "Вопрос 16\nРисунок: p16.bmp\nОтвет: А\nтекст\n"; },
             QuestionLine(16), "вопросов больше 15"},
         SourceErrorCase{"question_out_of_order",
                         [](TempDir&) { return Replace(Source(), "Вопрос 3\n", "Вопрос 4\n"); },
                         QuestionLine(3), "ожидался «Вопрос 3»"},
         SourceErrorCase{"no_answer_line",
                         [](TempDir&) {
-                            return Replace(Source(), "Вопрос 3\nРисунок: p.bmp\nОтвет: А, В\n",
-                                           "Вопрос 3\nРисунок: p.bmp\n");
+                            return Replace(Source(), "Вопрос 3\nРисунок: p3.bmp\nОтвет: А, В\n",
+                                           "Вопрос 3\nРисунок: p3.bmp\n");
                         },
                         QuestionLine(3), "у вопроса 3 нет строки «Ответ: буквы»"},
         SourceErrorCase{"no_correct_letters",
                         [](TempDir&) {
-                            return Replace(Source(), "Вопрос 3\nРисунок: p.bmp\nОтвет: А, В\n",
-                                           "Вопрос 3\nРисунок: p.bmp\nОтвет:\n");
+                            return Replace(Source(), "Вопрос 3\nРисунок: p3.bmp\nОтвет: А, В\n",
+                                           "Вопрос 3\nРисунок: p3.bmp\nОтвет:\n");
                         },
                         QuestionLine(3), "у вопроса 3 не указаны правильные буквы"},
         SourceErrorCase{"letter_not_an_option",
@@ -440,17 +452,18 @@ INSTANTIATE_TEST_SUITE_P(
                         "видимо, имелась в виду «Ж»"},
         SourceErrorCase{"missing_picture",
                         [](TempDir&) {
-                            return Replace(Source(), "Вопрос 5\nРисунок: p.bmp",
+                            return Replace(Source(), "Вопрос 5\nРисунок: p5.bmp",
                                            "Вопрос 5\nРисунок: нет.png");
                         },
                         QuestionLine(5) + 1, "рисунок «нет.png»: файл не найден"},
-        SourceErrorCase{
-            "not_a_picture",
-            [](TempDir& d) {
-                d.Write("text.png", "hello");
-                return Replace(Source(), "Вопрос 5\nРисунок: p.bmp", "Вопрос 5\nРисунок: text.png");
-            },
-            QuestionLine(5) + 1, "рисунок «text.png»: это не рисунок PNG, JPEG, GIF или BMP"},
+        SourceErrorCase{"not_a_picture",
+                        [](TempDir& d) {
+                            d.Write("text.png", "hello");
+                            return Replace(Source(), "Вопрос 5\nРисунок: p5.bmp",
+                                           "Вопрос 5\nРисунок: text.png");
+                        },
+                        QuestionLine(5) + 1,
+                        "рисунок «text.png»: это не рисунок PNG, JPEG, GIF или BMP"},
         SourceErrorCase{
             "character_windows_1251_cannot_hold",
             [](TempDir&) { return Replace(Source(), "2. Какие страны?", "2. Какие страны? 😀"); },
@@ -462,8 +475,8 @@ INSTANTIATE_TEST_SUITE_P(
             "вторая строка «Ответ:» у вопроса 1 (первая — 4): впишите все буквы в одну"},
         SourceErrorCase{"second_picture_line",
                         [](TempDir&) {
-                            return Replace(Source(), "Рисунок: p.bmp\n",
-                                           "Рисунок: p.bmp\nРисунок: q.bmp\n");
+                            return Replace(Source(), "Рисунок: p1.bmp\n",
+                                           "Рисунок: p1.bmp\nРисунок: q.bmp\n");
                         },
                         QuestionLine(1) + 2,
                         "вторая строка «Рисунок:» у вопроса 1 (первая — 3): оставьте одну"},
@@ -492,7 +505,7 @@ class OneError : public ::testing::TestWithParam<OneErrorCase> {};
 
 TEST_P(OneError, IsTheOnlyErrorSaid) {
     TempDir dir;
-    dir.Write("p.bmp", testing::SolidBitmap(320, 240));
+    testing::WritePictures(dir);
     dir.Write("source.txt", GetParam().source());
     const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
     EXPECT_EQ(result.status, 1) << result.out;
@@ -534,8 +547,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "строку «Вопрос 2»"},
         OneErrorCase{"picture_after_the_text",
                      [] {
-                         return Replace(Source(), "Рисунок: p.bmp\nОтвет: А, В\n4. Какие страны?\n",
-                                        "Ответ: А, В\n4. Какие страны?\nРисунок: p.bmp\n");
+                         return Replace(Source(),
+                                        "Рисунок: p4.bmp\nОтвет: А, В\n4. Какие страны?\n",
+                                        "Ответ: А, В\n4. Какие страны?\nРисунок: p4.bmp\n");
                      },
                      QuestionLine(4) + 3,
                      "строка «Рисунок:» стоит после текста вопроса 4: перенесите её выше текста, "
@@ -551,8 +565,8 @@ INSTANTIATE_TEST_SUITE_P(
 // space: the source builds as if it were one.
 TEST_F(BuildCommand, NoBreakSpacesInHeadersAndFieldsAreSpaces) {
     std::string source = Replace(Source(), "Вопрос 2\n", "Вопрос\u00A02\n");
-    source = Replace(source, "Рисунок: p.bmp\nОтвет: А, В\n3.",
-                     "Рисунок:\u00A0p.bmp\nОтвет:\u00A0А,\u00A0В\n3.");
+    source = Replace(source, "Рисунок: p3.bmp\nОтвет: А, В\n3.",
+                     "Рисунок:\u00A0p3.bmp\nОтвет:\u00A0А,\u00A0В\n3.");
     const auto result = Build(source);
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(Slurp(Out() / "Answer/Answer 3.txt"), Utf8ToCp1251("А\r\nВ\r\n"));
@@ -616,9 +630,10 @@ TEST_F(BuildCommand, AFailedBuildLeavesTheDataSetAsItWas) {
     ASSERT_EQ(Build(Source()).status, 0);
     const std::string before = Slurp(Out() / "Answer/Answer 15.txt");
     // The last question's picture is missing: found only after fourteen were read.
-    const auto result = Build(Replace(Replace(Source(), "Ответ: А, В", "Ответ: Б"),
-                                      "Вопрос 15\nРисунок: p.bmp", "Вопрос 15\nРисунок: gone.bmp"),
-                              {"--force"});
+    const auto result =
+        Build(Replace(Replace(Source(), "Ответ: А, В", "Ответ: Б"), "Вопрос 15\nРисунок: p15.bmp",
+                      "Вопрос 15\nРисунок: gone.bmp"),
+              {"--force"});
     EXPECT_EQ(result.status, 1) << result.out;
     EXPECT_EQ(Slurp(Out() / "Answer/Answer 1.txt"), Utf8ToCp1251("А\r\nВ\r\n"));
     EXPECT_EQ(Slurp(Out() / "Answer/Answer 15.txt"), before);

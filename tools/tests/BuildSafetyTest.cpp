@@ -77,7 +77,7 @@ std::vector<std::string> Hidden(const fs::path& folder) {
 class BuildSafety : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_.Write("p.bmp", testing::SolidBitmap(320, 240));
+        testing::WritePictures(dir_);
         for (const char* letter : {"Б", "Г", "Ж"})
             dir_.Write(Name(letter), SourceRightWith(letter));
     }
@@ -111,7 +111,7 @@ TEST_F(BuildSafety, RefusesToReplaceAFolderHoldingItsSourceOrAPicture) {
     fs::remove(Out() / "Question/src.txt");
     dir_.Write("out/Pic/photo.bmp", testing::SolidBitmap(10, 10));
     dir_.Write("src.txt",
-               Replace(SourceRightWith("Г"), "Рисунок: p.bmp", "Рисунок: out/Pic/photo.bmp"));
+               Replace(SourceRightWith("Г"), "Рисунок: p1.bmp", "Рисунок: out/Pic/photo.bmp"));
     result = RunCli(dir_.Path(), {"build", "--force", "src.txt", "out"});
     EXPECT_EQ(result.status, 1) << result.out;
     EXPECT_NE(result.out.find("ошибка: src.txt, строка 3: рисунок «out/Pic/photo.bmp» лежит в "

@@ -15,6 +15,7 @@
 #include "platform/FolderSwap.h"
 #include "platform/QuestionText.h"
 #include "testing/NamedCase.h"
+#include "testing/OldCodePages.h"
 #include "testing/Sample.h"
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
@@ -131,6 +132,59 @@ std::vector<Breakage> Rows() {
                  "замечание: .: прерванная сборка оставила в папке скрытые " +
                      SwapStaging({}).string() +
                      ": набор цел, а их уберёт geotest-cli build --finish ."},
+        Breakage{"koi8r_text",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 6.txt",
+                             testing::Koi8r("Какие страны входят в ОПЕК?\r\n"));
+                 },
+                 1,
+                 "ошибка: Question/Question 6.txt: текст сохранён в кодировке KOI8-R, а не в "
+                 "Windows-1251: ученик увидит вместо русских букв непонятные знаки (исправить: "
+                 "geotest-cli check --fix-encoding)\n"},
+        Breakage{"text_after_a_utf8_mark",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 6.txt",
+                             "\xEF\xBB\xBF" + Utf8ToCp1251("Какие страны?\r\n"));
+                 },
+                 1,
+                 "ошибка: Question/Question 6.txt: текст в Windows-1251, но начинается с метки "
+                 "UTF-8 (BOM): ученик увидит в его начале «п»ї» (исправить: geotest-cli check "
+                 "--fix-encoding)\n"},
+        Breakage{"cp866_key",
+                 [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "\x80\r\n\x82\r\n"); }, 1,
+                 "ошибка: Answer/Answer 6.txt: ключ сохранён в кодировке CP866, а не в "
+                 "Windows-1251: ни одна его строка не совпадёт с буквой варианта (исправить: "
+                 "geotest-cli check --fix-encoding)\n"},
+        Breakage{"key_after_a_utf8_mark",
+                 [](const TempDir& d) {
+                     d.Write("Answer/Answer 6.txt", "\xEF\xBB\xBF\xC0\r\n\xC2\r\n");
+                 },
+                 1,
+                 "ошибка: Answer/Answer 6.txt: ключ начинается с метки UTF-8 (BOM): его первая "
+                 "строка не совпадёт с буквой варианта (исправить: geotest-cli check "
+                 "--fix-encoding)\n"},
+        Breakage{"eleventh_option",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 3.txt",
+                             Utf8ToCp1251("Где?\r\nА) Чад\r\nК) Мали\r\nЛ) Нигер\r\n"));
+                 },
+                 0,
+                 "замечание: Question/Question 3.txt: строка 4: вариант «Л)» ученик отметить не "
+                 "сможет: флажков десять, А Б В Г Д Е Ж З И К (без Й)\n"},
+        Breakage{"text_same_as_an_earlier_question",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 5.txt",
+                             Slurp(d.Path() / "Question/Question 2.txt"));
+                 },
+                 0,
+                 "замечание: Question/Question 5.txt: текст слово в слово совпадает с текстом "
+                 "вопроса 2 (не скопирован ли вопрос по ошибке?)\n"},
+        Breakage{
+            "picture_same_as_an_earlier_question",
+            [](const TempDir& d) { d.Write("Pic/Pic 9.bmp", Slurp(d.Path() / "Pic/Pic 4.bmp")); },
+            0,
+            "замечание: Pic/Pic 9.bmp: та же картинка, что у вопроса 4: ученик увидит её в "
+            "обоих вопросах (не забыли ли её заменить?)\n"},
         Breakage{"utf8_key", [](const TempDir& d) { d.Write("Answer/Answer 6.txt", "А\r\nВ\r\n"); },
                  1, "ошибка: Answer/Answer 6.txt: ключ сохранён в UTF-8"},
         Breakage{"lower_case_letter",
@@ -225,6 +279,34 @@ TEST(CheckCommand, FixEncodingConvertsUtf16EitherByteOrder) {
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 8.txt"), "\xC0\r\n\xCA\r\n");
 }
 
+// KOI8-R and CP866 texts and keys, and Windows-1251 after a UTF-8 mark, are converted too, and the
+// summary that follows no longer advises --fix-encoding.
+TEST(CheckCommand, FixEncodingConvertsOldCodePagesAndDropsTheMark) {
+    TempDir dir;
+    CopySample(dir);
+    const auto text = [](char n) {
+        return std::string(1, n) + ". Какие страны входят в ОПЕК?\r\nА) Иран\r\n";
+    };
+    const std::string files[][2] = {
+        {"Question/Question 6.txt", testing::Koi8r(text('6'))},
+        {"Question/Question 7.txt", testing::Cp866(text('7'))},
+        {"Question/Question 8.txt", "\xEF\xBB\xBF" + Utf8ToCp1251(text('8'))},
+        {"Answer/Answer 6.txt", "\xE1\r\n\xF7\r\n"},
+        {"Answer/Answer 7.txt", "\x80\r\n\x82\r\n"},
+        {"Answer/Answer 8.txt", "\xEF\xBB\xBF\xC0\r\n\xC2\r\n"},
+    };
+    for (const auto& [name, bytes] : files) dir.Write(name, bytes);
+    const auto fixed = RunCli(dir.Path(), {"check", "--fix-encoding"});
+    EXPECT_EQ(fixed.status, 0) << fixed.out;
+    EXPECT_NE(fixed.out.find("Итог: ошибок 0, замечаний 0."), std::string::npos) << fixed.out;
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(Slurp(dir.Path() / name),
+                  name.starts_with("Question") ? Utf8ToCp1251(text(name[18])) : "\xC0\r\n\xC2\r\n")
+            << name;
+        EXPECT_EQ(Slurp(dir.Path() / (name + ".bak")), bytes) << name;
+    }
+}
+
 TEST(CheckCommand, FixEncodingLeavesWhatItCannotConvert) {
     TempDir dir;
     CopySample(dir);
@@ -300,6 +382,11 @@ TEST(CheckCommand, FixEncodingKeepsLinksModesAndReadOnlyFiles) {
     EXPECT_EQ(fs::status(dir.Path() / "keys/real 6.txt").permissions(),
               static_cast<fs::perms>(0640));
     EXPECT_NE(fixed.out.find("ошибка: Answer/Answer 7.txt: не переписан: файл только для чтения"),
+              std::string::npos)
+        << fixed.out;
+    // What --fix-encoding could not convert is named without advising it again.
+    EXPECT_NE(fixed.out.find("ошибка: Answer/Answer 7.txt: ключ сохранён в UTF-8, а не в "
+                             "Windows-1251: ни одна его строка не совпадёт с буквой варианта\n"),
               std::string::npos)
         << fixed.out;
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 7.txt"), utf8Key);

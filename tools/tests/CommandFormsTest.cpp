@@ -54,8 +54,9 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
 // testing::Source() with every question's picture named picture.
 std::string SourceNaming(const std::string& picture) {
     std::string source = testing::Source();
-    for (auto at = source.find("p.bmp"); at != std::string::npos; at = source.find("p.bmp", at))
-        source.replace(at, 5, picture);
+    for (int n = 1; n <= QuestionCount; ++n)
+        source =
+            testing::Replace(source, "Рисунок: " + testing::PictureOf(n), "Рисунок: " + picture);
     return source;
 }
 

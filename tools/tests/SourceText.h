@@ -1,7 +1,12 @@
 #pragma once
 // Sources of a whole test for geotest-cli build, made in tests.
 
+#include <cstdint>
 #include <string>
+
+#include "engine/Engine.h"
+#include "testing/SolidBitmap.h"
+#include "testing/TempDir.h"
 
 namespace geotest::testing {
 
@@ -10,11 +15,24 @@ inline int QuestionLine(int n) {
     return 2 + 5 * (n - 1);
 }
 
-// Fifteen questions, each right with А and В, picture p.bmp.
+// Question n's picture in Source(): "p3.bmp".
+inline std::string PictureOf(int n) {
+    return "p" + std::to_string(n) + ".bmp";
+}
+
+// Every question's picture, each of its own colour, written beside the source.
+inline void WritePictures(const TempDir& dir) {
+    for (int n = 1; n <= QuestionCount; ++n) {
+        dir.Write(PictureOf(n),
+                  SolidBitmap(320, 240, 0x102030u * static_cast<std::uint32_t>(n) & 0xFFFFFFu));
+    }
+}
+
+// Fifteen questions, each right with А and В, picture PictureOf(n).
 inline std::string Source(int questions = 15) {
     std::string text = "# тест\n";
     for (int n = 1; n <= questions; ++n) {
-        text += "Вопрос " + std::to_string(n) + "\nРисунок: p.bmp\nОтвет: А, В\n" +
+        text += "Вопрос " + std::to_string(n) + "\nРисунок: " + PictureOf(n) + "\nОтвет: А, В\n" +
                 std::to_string(n) + ". Какие страны?\n\n";
     }
     return text;
