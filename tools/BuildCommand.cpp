@@ -17,11 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "check/Check.h"
 #include "engine/Engine.h"
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/FolderLock.h"
 #include "platform/FolderSwap.h"
+#include "platform/HostPaths.h"
 #include "platform/HostText.h"
 #include "platform/PictureFiles.h"
 #include "tools/Arguments.h"
@@ -58,6 +60,13 @@ std::vector<fs::path> DataSetFoldersIn(const fs::path& folder) {
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// Whether the data set's folders found in a folder are all three, a whole set.
+bool IsWholeSet(const std::vector<fs::path>& folders) {
+    std::set<std::u32string> kinds;
+    for (const fs::path& folder : folders) kinds.insert(FoldedName(HostPathOf(folder.filename())));
+    return kinds.size() == DataSetFolderNames.size();
 }
 
 // Whether file lies somewhere inside folder (both may be relative; links are followed).
@@ -320,6 +329,55 @@ std::string Why(const std::error_code& ec) {
     return ec ? ": " + FailureText(ec) : std::string();
 }
 
+// Whether the set written into staging passes check, before it replaces anything: a finding the
+// check would make after the swap (a text the question box cannot hold, say) would otherwise
+// leave the teacher with a new set that cannot be given instead of the old one that could. Its
+// errors are said, each with its question's line.
+bool StagedSetPasses(const BuildArgs& args, const std::vector<SourceQuestion>& questions,
+                     const fs::path& staging) {
+    std::error_code ec;
+    const fs::path back = fs::current_path(ec);
+    std::vector<check::Finding> findings;
+    std::string why;
+    if (!ec && EnterFolder(HostPathOf(staging), why)) {
+        findings = check::CheckDataSet();
+        fs::current_path(back, ec);
+    } else {
+        ec = std::make_error_code(std::errc::io_error);
+    }
+    if (ec) {
+        SayError(args.Source, 0, "не удалось проверить собранный набор перед заменой");
+        return false;
+    }
+    bool passes = true;
+    for (const check::Finding& finding : findings) {
+        if (finding.Level != check::Severity::Error) continue;
+        int line = 0;
+        for (int n = 1; n <= QuestionCount; ++n) {
+            for (const std::string& formed :
+                 {QuestionTextPath(n), PicturePath(n), AnswerKeyPath(n)})
+                if (check::ShownPath(formed) == finding.File)
+                    line = questions[static_cast<std::size_t>(n - 1)].Line;
+        }
+        SayError(args.Source, line,
+                 "в наборе " + finding.File + ": " + CheckWording(finding, args.Target));
+        passes = false;
+    }
+    return passes;
+}
+
+// Why the set just swapped into target cannot be reached (a USB stick pulled out), or nothing.
+std::optional<std::error_code> SetGone(const fs::path& target) {
+    for (const std::string_view folder : DataSetFolderNames) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(target / FsPath(std::string(folder)), ec);
+        if (ec) return ec;
+        if (!fs::is_directory(status))
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+    return std::nullopt;
+}
+
 // Completes what an interrupted build left in target; false (said) when it cannot.
 bool FinishInterrupted(const BuildArgs& args, const fs::path& target) {
     bool swapped = false;
@@ -352,6 +410,13 @@ int Build(const BuildArgs& args) {
     InterruptCatcher interrupts;
     std::error_code ec;
     const bool created = fs::create_directories(target, ec);
+    std::error_code absent;
+    if (ec && !fs::exists(fs::symlink_status(target, absent))) {
+        // A name the file system cannot hold (a ":" on a USB stick), a read-only medium, no rights.
+        std::cout << "ошибка: не удалось создать папку " << args.Target << ": " << FailureText(ec)
+                  << " (ничего не записано)\n";
+        return 1;
+    }
     std::optional<FolderLock> lock = HoldTarget(args.Target, target, &interrupts);
     const auto giveUp = [&](int status) {
         lock.reset();                         // on Windows, a file in the folder
@@ -369,9 +434,20 @@ int Build(const BuildArgs& args) {
     if (!FinishInterrupted(args, target)) return giveUp(1);
     const std::vector<fs::path> existing = DataSetFoldersIn(target);
     if (!existing.empty() && !args.Force) {
-        std::cout << "ошибка: в папке " << args.Target << " уже есть набор ("
-                  << HostPathOf(existing.front().filename())
-                  << "): ничего не записано (добавьте --force, чтобы заменить его)\n";
+        if (IsWholeSet(existing)) {
+            std::cout << "ошибка: в папке " << args.Target << " уже есть набор ("
+                      << HostPathOf(existing.front().filename())
+                      << "): ничего не записано (добавьте --force, чтобы заменить его)\n";
+        } else {
+            // A teacher's own folder of pictures named "Pic" beside the source, say.
+            std::string names;
+            for (const fs::path& folder : existing)
+                names += (names.empty() ? "«" : ", «") + HostPathOf(folder.filename()) + "»";
+            std::cout << "ошибка: в папке " << args.Target << " есть " << names
+                      << ", но это не набор (в наборе три папки: Question, Pic и Answer), а "
+                         "сборка записала бы на это место свою: переименуйте или перенесите "
+                         "это, или соберите тест в другую папку (ничего не записано)\n";
+        }
         return giveUp(1);
     }
     RefuseFilesInReplacedFolders(args, existing, questions, errors);
@@ -390,8 +466,15 @@ int Build(const BuildArgs& args) {
     std::vector<std::string> old, fresh;
     for (const fs::path& folder : existing) old.push_back(HostPathOf(folder.filename()));
     for (const std::string_view folder : DataSetFolderNames) fresh.emplace_back(folder);
-    bool written = WriteDataSet(SwapStaging(target), questions, pictures, interrupts, ec) &&
-                   SwapFolders(target, old, fresh, ec);
+    bool written = WriteDataSet(SwapStaging(target), questions, pictures, interrupts, ec);
+    if (written && !StagedSetPasses(args, questions, SwapStaging(target))) {
+        std::error_code ignored;
+        fs::remove_all(SwapStaging(target), ignored);
+        std::cout << "Тест не собран: исправьте ошибки в " << args.Source << " (в папке "
+                  << args.Target << " ничего не изменено).\n";
+        return giveUp(1);
+    }
+    written = written && SwapFolders(target, old, fresh, ec);
     if (!written) {
         std::error_code ignored;
         fs::remove_all(SwapStaging(target), ignored);
@@ -404,6 +487,16 @@ int Build(const BuildArgs& args) {
     if (interrupts.Interrupted()) {
         std::cout << "Сборка прервана, когда набор уже был заменён: тест собран в " << args.Target
                   << ", но не проверен.\n";
+        return giveUp(1);
+    }
+    if (const std::optional<std::error_code> gone = SetGone(target)) {
+        std::cout << "Набор в " << args.Target
+                  << " заменён новым (он проверен до замены), но папка сразу после этого стала "
+                     "недоступна: "
+                  << FailureText(*gone)
+                  << ". Если флешку вынули, вставьте её снова и проверьте набор: geotest-cli "
+                     "check "
+                  << args.Target << '\n';
         return giveUp(1);
     }
     std::cout << "Тест собран в " << args.Target << ". Проверка:\n";

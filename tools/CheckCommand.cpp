@@ -282,6 +282,10 @@ void FixEncoding(Report& report, const std::string& formed, bool key) {
 
 }  // namespace
 
+std::string CheckWording(const Finding& finding, const std::string& folder) {
+    return Wording(finding, folder);
+}
+
 int PrintDataSetErrors(const std::string& folder) {
     int errors = 0;
     for (const Finding& finding : check::CheckDataSet()) {

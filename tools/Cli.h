@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "check/Check.h"
+
 namespace geotest::cli {
 
 using Args = std::vector<std::string>;
@@ -18,6 +20,10 @@ int PreviewCommand(const Args& args);
 
 // The usage text of the whole tool.
 const char* Usage();
+
+// A check finding in a teacher's words, as check prints it; folder is the data set's folder as
+// the teacher named it.
+std::string CheckWording(const check::Finding& finding, const std::string& folder);
 
 // The data set check's errors (not its warnings) for the data set in the current folder, one
 // line each as check prints them, indented by two spaces; folder is the data set's folder as

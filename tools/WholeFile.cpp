@@ -74,7 +74,21 @@ bool ReplaceWholeFile(const std::filesystem::path& file, const std::string& byte
 }
 
 std::string FailureText(const std::error_code& ec) {
+    // The causes a teacher meets with USB sticks, in Russian whatever the system's language.
     if (ec == std::errc::no_space_on_device) return "на диске не хватает места";
+    if (ec == std::errc::read_only_file_system)
+        return "носитель только для чтения (например, флешка с защитой от записи)";
+    if (ec == std::errc::filename_too_long) return "имя слишком длинное для этого носителя";
+    if (ec == std::errc::invalid_argument)
+        return "такое имя на этом носителе недопустимо (на флешке в имени не может быть знаков "
+               ": * ? \" < > | \\)";
+    if (ec == std::errc::not_connected || ec == std::errc::no_such_device)
+        return "носитель отключён (флешку вынули?)";
+    if (ec == std::errc::io_error)
+        return "ошибка чтения или записи (носитель неисправен или отключён)";
+    if (ec == std::errc::no_such_file_or_directory) return "такой папки или файла нет";
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+        return "нет прав на это (проверьте права на папку)";
     return Cp1251ToUtf8(HostTextToCp1251(ec.message()));
 }
 

@@ -1,4 +1,5 @@
 // geotest-cli: the test engine without windows, for people and tests.
+#include <clocale>
 #include <iostream>
 #include <string>
 
@@ -10,6 +11,12 @@ namespace {
 
 int Main(const geotest::cli::Args& args) {
     using namespace geotest::cli;
+#ifndef _WIN32
+    // The system's reasons ("Read-only file system") in the user's language and encoding; numbers
+    // and everything else stay as the C locale has them. Windows words them in its own language.
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
+#endif
     SetUpConsole();
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << Usage();

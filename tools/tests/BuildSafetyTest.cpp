@@ -2,7 +2,6 @@
 // replaces, one build at a time, and a build interrupted at any step.
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <sys/mount.h>
 #include <sys/wait.h>
 #endif
 
@@ -19,7 +18,11 @@
 #include "platform/DataSetLayout.h"
 #include "platform/FolderLock.h"
 #include "platform/FolderSwap.h"
+#include "platform/QuestionText.h"
 #include "testing/Slurp.h"
+#ifndef _WIN32
+#include "testing/SmallDisk.h"
+#endif
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
@@ -206,6 +209,46 @@ TEST_F(BuildSafety, CtrlCWhileWaitingForAnotherBuildChangesNothing) {
     EXPECT_TRUE(Hidden(Out()).empty());
 }
 
+// A finding check would make of the new set (here a text the question box cannot hold) stops the
+// build before the swap: the old set stays whole, and the error names the question's line.
+TEST_F(BuildSafety, ASetThatFailsCheckNeverReplacesTheOldOne) {
+    ASSERT_EQ(Build("Б").status, 0);
+    const std::string over(MemoCapacity, 'x');
+    dir_.Write(Name("Г"), Replace(SourceRightWith("Г"), "3. Г Какие страны?\n",
+                                  "3. Г Какие страны?\n" + over + "\n"));
+    const auto result = Build("Г");
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: g.txt, строка " + std::to_string(testing::QuestionLine(3)) +
+                              ": в наборе Question/Question 3.txt: программа покажет «Text "
+                              "exceeds memo capacity.»\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("Тест не собран: исправьте ошибки в g.txt (в папке out ничего не "
+                              "изменено)."),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("Тест собран"), std::string::npos) << result.out;
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
+    EXPECT_TRUE(Hidden(Out()).empty());
+    // One byte less fits: the text is as long as the box holds.
+    dir_.Write(Name("Г"), Replace(SourceRightWith("Г"), "3. Г Какие страны?\n",
+                                  over.substr(0, MemoCapacity - 2) + "\n"));
+    EXPECT_EQ(Build("Г").status, 0);
+    EXPECT_EQ(fs::file_size(Out() / "Question/Question 3.txt"), MemoCapacity);
+}
+
+// A name the disk cannot hold is said as such, and nothing is made.
+TEST_F(BuildSafety, AFolderNameTheDiskCannotHoldIsSaidSo) {
+    const std::string name(300, 'a');
+    const auto result = RunCli(dir_.Path(), {"build", "b.txt", name});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: не удалось создать папку " + name +
+                              ": имя слишком длинное для этого носителя (ничего не записано)\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("нет прав"), std::string::npos) << result.out;
+}
+
 // A file where the folder should be: said at once, not after waiting for a build that is not.
 TEST_F(BuildSafety, AnOutputThatIsNoFolderIsRefusedAtOnce) {
     dir_.Write("out", "a teacher's file");
@@ -221,25 +264,7 @@ TEST_F(BuildSafety, AnOutputThatIsNoFolderIsRefusedAtOnce) {
 }
 
 #ifndef _WIN32
-// A small disk of its own at a folder (a tmpfs; mounting needs root), full as a teacher's USB
-// stick gets full.
-class SmallDisk {
-  public:
-    SmallDisk(const fs::path& at, const std::string& size) : at_(at) {
-        fs::create_directories(at);
-        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool Mounted() const { return mounted_; }
-
-  private:
-    fs::path at_;
-    bool mounted_ = false;
-};
+using testing::SmallDisk;
 
 // A set is 15 pictures of 225 KB and their texts, about 3.5 MB; the build writes the new one
 // beside the old before swapping.
@@ -266,6 +291,61 @@ TEST_F(BuildSafety, AFullDiskIsNamedAndTheEarlierSetKept) {
               std::string::npos)
         << result.out;
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
+    EXPECT_TRUE(Hidden(Out()).empty());
+}
+#endif
+
+#ifndef _WIN32
+// A read-only stick: --fix-encoding says so, does not advise running it again, and leaves the
+// file as it was.
+TEST_F(BuildSafety, FixEncodingOnAReadOnlyMediumSaysSoAndChangesNothing) {
+    SmallDisk disk(Out(), "5m");
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    ASSERT_EQ(Build("Б").status, 0);
+    const std::string utf8Key = "Б\r\n";
+    dir_.Write("out/Answer/Answer 6.txt", utf8Key);
+    ASSERT_TRUE(disk.MakeReadOnly());
+    const auto result = RunCli(Out(), {"check", "--fix-encoding"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: Answer/Answer 6.txt: не переписан: носитель только для "
+                              "чтения (например, флешка с защитой от записи)\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("--fix-encoding"), std::string::npos) << result.out;
+    EXPECT_EQ(Slurp(Out() / "Answer/Answer 6.txt"), utf8Key);
+}
+
+// The USB stick pulled out just after the swap (the folder taken away when the last folder has
+// been moved in): said as such, not as 45 unreachable files; put back, the set is the new one,
+// its build finished as check advises.
+TEST_F(BuildSafety, AMediumPulledOutAfterTheSwapIsSaidSo) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ASSERT_EQ(Build("Б").status, 0);
+    // The seventh rename is the swap's last move; the build stops there until the folder is gone.
+    const std::string command =
+        "cd '" + dir_.Path().string() +
+        "' && { strace -f -o /dev/null -e inject=rename:signal=SIGSTOP:when=7 '" GEOTEST_CLI
+        "' build --force g.txt out >said.txt 2>&1 & s=$!; n=0; "
+        "until [ -e out/.geotest-swap ] && [ -d out/Answer ] && [ ! -e out/.geotest-build/Answer "
+        "]; do n=$((n+1)); [ $n -gt 3000 ] && exit 99; sleep 0.01; done; "
+        "mv out unplugged && pkill -CONT -P $s; wait $s; }";
+    const int status = std::system(command.c_str());
+    const std::string said = Slurp(dir_.Path() / "said.txt");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << said;
+    EXPECT_NE(said.find("Набор в out заменён новым (он проверен до замены), но папка сразу после "
+                        "этого стала недоступна: такой папки или файла нет. Если флешку вынули, "
+                        "вставьте её снова и проверьте набор: geotest-cli check out\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("недоступен"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Тест собран"), std::string::npos) << said;
+
+    fs::rename(dir_.Path() / "unplugged", Out());
+    const auto checked = RunCli(dir_.Path(), {"check", "out"});
+    EXPECT_NE(checked.out.find("сборка теста в эту папку была прервана"), std::string::npos)
+        << checked.out;
+    EXPECT_EQ(RunCli(dir_.Path(), {"build", "--finish", "out"}).status, 0);
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
     EXPECT_TRUE(Hidden(Out()).empty());
 }
 #endif
