@@ -202,7 +202,13 @@ int PreviewCommand(const Args& args) {
     }
     fs::create_directories(out, ec);
     if (ec || !fs::is_directory(out)) {
-        std::cerr << "geotest-cli preview: не удалось создать папку «" << paths.back() << "»\n";
+        std::error_code ignored;
+        std::cerr << "geotest-cli preview: не удалось создать папку «" << paths.back() << "»: "
+                  << (fs::exists(fs::symlink_status(out, ignored)) &&
+                              !fs::is_directory(out, ignored)
+                          ? "на её месте файл"
+                          : FailureText(ec))
+                  << '\n';
         return 1;
     }
 

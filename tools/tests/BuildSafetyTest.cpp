@@ -153,6 +153,26 @@ TEST_F(BuildSafety, ForceNeverDeletesWhatIsNotTheSets) {
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
 }
 
+// A folder of the teacher's own pictures named like one of the set's is no set: it is named as
+// what it is, and kept.
+TEST_F(BuildSafety, AFolderLikeOneOfTheSetsIsNotCalledASet) {
+    dir_.Write("out/Pic/photo.jpg", "a teacher's photo");
+    const auto result = Build("Б", false);
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("ошибка: в папке out есть «Pic», но это не набор (в наборе три "
+                              "папки: Question, Pic и Answer), а сборка записала бы на это место "
+                              "свою: переименуйте или перенесите это, или соберите тест в другую "
+                              "папку (ничего не записано)\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("уже есть набор"), std::string::npos) << result.out;
+    EXPECT_EQ(Slurp(Out() / "Pic/photo.jpg"), "a teacher's photo");
+    // All three, in any letter case, are a set.
+    dir_.MakeDir("out/QUESTION");
+    dir_.MakeDir("out/answer");
+    EXPECT_NE(Build("Б", false).out.find("ошибка: в папке out уже есть набор"), std::string::npos);
+}
+
 TEST_F(BuildSafety, ForceNeverReplacesAFileWhereAFolderGoes) {
     dir_.Write("out/Pic", "a teacher's file named Pic");
     const auto result = Build("Б");

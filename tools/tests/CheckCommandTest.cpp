@@ -394,6 +394,24 @@ TEST(CheckCommand, FixEncodingKeepsLinksModesAndReadOnlyFiles) {
               static_cast<fs::perms>(0444));
 }
 
+// Under a Russian locale the system's own reasons are Russian too (the locale made in the
+// test's folder; skipped where it cannot be made).
+TEST(CheckCommand, SaysTheSystemsReasonsInTheUsersLanguage) {
+    if (!fs::exists("/usr/share/locale/ru/LC_MESSAGES/libc.mo"))
+        GTEST_SKIP() << "the C library's Russian texts are not installed (Debian: libc-l10n)";
+    TempDir dir;
+    if (std::system(("localedef -i ru_RU -f UTF-8 '" + (dir.Path() / "ru_RU.UTF-8").string() +
+                     "' >/dev/null 2>&1")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot make ru_RU.UTF-8";
+    const std::string command = "cd '" + dir.Path().string() +
+                                "' && env -u LC_ALL -u LANGUAGE LOCPATH='" + dir.Path().string() +
+                                "' LANG=ru_RU.UTF-8 '" GEOTEST_CLI "' check нет 2>said.txt";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+    EXPECT_EQ(Slurp(dir.Path() / "said.txt"),
+              "geotest-cli check: не удаётся открыть папку «нет»: Нет такого файла или каталога\n");
+}
+
 // While a build (or another fix) holds the data set, nothing is rewritten.
 TEST(CheckCommand, FixEncodingWritesNothingWhileTheSetIsHeld) {
     TempDir dir;

@@ -71,6 +71,25 @@ int PurpleIn(const TBitmap& sheet, int n) {
     return count;
 }
 
+// An output folder that cannot be made is said with why, and nothing is drawn.
+TEST(PreviewCommand, AnOutputFolderThatCannotBeMadeSaysWhy) {
+    TempDir dir;
+    dir.Write("taken", "a teacher's file");
+    const std::string tooLong(300, 'a');
+    const struct {
+        std::string out, why;
+    } rows[] = {{"taken", "на её месте файл"}, {tooLong, "имя слишком длинное для этого носителя"}};
+    for (const auto& row : rows) {
+        const auto result = RunCli(kSample, {"preview", (dir.Path() / row.out).string()});
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find("geotest-cli preview: не удалось создать папку «" +
+                                  (dir.Path() / row.out).string() + "»: " + row.why + "\n"),
+                  std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(Slurp(dir.Path() / "taken"), "a teacher's file");
+}
+
 TEST(PreviewCommand, DrawsEveryQuestionOfTheSampleAsShownAndAnOverview) {
     TempDir out;
     const auto result = RunCli(kSample, {"preview", out.Path().string()});
