@@ -29,6 +29,7 @@
 #include "tools/Arguments.h"
 #include "tools/Cli.h"
 #include "tools/Console.h"
+#include "tools/PictureNames.h"
 #include "tools/SourceFile.h"
 #include "tools/WholeFile.h"
 
@@ -192,14 +193,14 @@ unsigned PictureThreads(std::size_t pictures) {
 
 // Every picture the questions name, decoded and fitted, several at once (each thread holds one
 // photo at a time); errors for those that fail, in the questions' order whatever finished first.
-std::vector<TBitmap> ReadPictures(const fs::path& source,
+std::vector<TBitmap> ReadPictures(const std::vector<fs::path>& files,
                                   const std::vector<SourceQuestion>& questions,
                                   std::vector<SourceError>& errors) {
     std::vector<TBitmap> pictures(questions.size());
     std::vector<std::string> why(questions.size());
     std::vector<std::size_t> named;
     for (std::size_t i = 0; i < questions.size(); ++i)
-        if (!questions[i].Picture.empty()) named.push_back(i);
+        if (!files[i].empty()) named.push_back(i);
     std::atomic<std::size_t> next{0};
     {
         PictureProgress progress(named.size());
@@ -209,9 +210,9 @@ std::vector<TBitmap> ReadPictures(const fs::path& source,
             TBitmap decoded;
             for (std::size_t k = next++; k < named.size(); k = next++) {
                 const std::size_t i = named[k];
-                const fs::path file = source.parent_path() / FsPath(questions[i].Picture);
                 try {
-                    if (reader.Read(file, decoded, why[i], PictureAreaWidth, PictureAreaHeight)) {
+                    if (reader.Read(files[i], decoded, why[i], PictureAreaWidth,
+                                    PictureAreaHeight)) {
                         pictures[i] = FitPicture(decoded, PictureAreaWidth, PictureAreaHeight,
                                                  PictureBackground);
                     }
@@ -235,9 +236,55 @@ std::vector<TBitmap> ReadPictures(const fs::path& source,
     return pictures;
 }
 
+// Each question's picture file, found as the teacher means its name (PictureNames.h): a name
+// found only with letter case or composition ignored is a warning naming the file, two such
+// files an error; a file named by two questions is a warning.
+std::vector<fs::path> FindPictures(const fs::path& source,
+                                   const std::vector<SourceQuestion>& questions,
+                                   std::vector<SourceError>& errors) {
+    std::vector<fs::path> files(questions.size());
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const SourceQuestion& q = questions[i];
+        if (q.Picture.empty()) continue;
+        const PictureLookup found = FindPicture(source.parent_path(), q.Picture);
+        files[i] = found.File;
+        const std::string named = "рисунок «" + q.Picture + "»";
+        if (!found.Twins.empty()) {
+            std::string names;
+            for (const std::string& twin : found.Twins)
+                names += (names.empty() ? "«" : ", «") + twin + "»";
+            errors.push_back({q.PictureLine, named + ": подходят файлы " + names +
+                                                 ", имена которых различаются только регистром "
+                                                 "букв или записью знаков: оставьте один или "
+                                                 "напишите имя в точности"});
+            files[i].clear();
+            continue;
+        }
+        if (!found.FoundAs.empty()) {
+            errors.push_back({q.PictureLine,
+                              named + " взят из файла «" + found.FoundAs +
+                                  "»: имя записано иначе (регистр букв или запись знаков), и на "
+                                  "другом компьютере файл может не найтись: исправьте имя",
+                              true});
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            std::error_code ec;
+            if (files[j].empty() || !fs::equivalent(files[i], files[j], ec)) continue;
+            errors.push_back({q.PictureLine,
+                              named + " — тот же файл, что у вопроса " + std::to_string(j + 1) +
+                                  ": ученик увидит одну картинку в двух вопросах (не забыли ли "
+                                  "её заменить?)",
+                              true});
+            break;
+        }
+    }
+    return files;
+}
+
 // Errors for the source or a picture lying inside a folder the build would replace.
 void RefuseFilesInReplacedFolders(const BuildArgs& args, const std::vector<fs::path>& replaced,
                                   const std::vector<SourceQuestion>& questions,
+                                  const std::vector<fs::path>& pictures,
                                   std::vector<SourceError>& errors) {
     const fs::path source = FsPath(args.Source);
     for (const fs::path& folder : replaced) {
@@ -245,10 +292,10 @@ void RefuseFilesInReplacedFolders(const BuildArgs& args, const std::vector<fs::p
             args.Target + "/" + HostPathOf(folder.filename()) + ", которую сборка заменит";
         if (Inside(folder, source))
             errors.push_back({0, "файл лежит в папке " + shown + ": перенесите его оттуда"});
-        for (const SourceQuestion& q : questions) {
-            const fs::path picture = source.parent_path() / FsPath(q.Picture);
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            const SourceQuestion& q = questions[i];
             std::error_code ec;
-            if (!q.Picture.empty() && fs::exists(picture, ec) && Inside(folder, picture))
+            if (!pictures[i].empty() && fs::exists(pictures[i], ec) && Inside(folder, pictures[i]))
                 errors.push_back({q.PictureLine, "рисунок «" + q.Picture + "» лежит в папке " +
                                                      shown + ": перенесите его оттуда"});
         }
@@ -403,7 +450,8 @@ int Build(const BuildArgs& args) {
     }
     std::vector<SourceQuestion> questions;
     std::vector<SourceError> errors = ParseSource(*bytes, questions);
-    std::vector<TBitmap> pictures = ReadPictures(source, questions, errors);
+    const std::vector<fs::path> files = FindPictures(source, questions, errors);
+    std::vector<TBitmap> pictures = ReadPictures(files, questions, errors);
 
     // From the first write on, Ctrl-C and the like stop the build where it leaves the old set or
     // the new one whole and nothing else behind.
@@ -450,7 +498,7 @@ int Build(const BuildArgs& args) {
         }
         return giveUp(1);
     }
-    RefuseFilesInReplacedFolders(args, existing, questions, errors);
+    RefuseFilesInReplacedFolders(args, existing, questions, files, errors);
     RefuseOthersFilesInReplacedFolders(args, existing, errors);
     std::stable_sort(errors.begin(), errors.end(), [](const SourceError& a, const SourceError& b) {
         return (a.Line == 0 ? INT_MAX : a.Line) < (b.Line == 0 ? INT_MAX : b.Line);

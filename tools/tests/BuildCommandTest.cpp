@@ -15,6 +15,7 @@
 #include "platform/Cp1251.h"
 #include "platform/DataSetLayout.h"
 #include "platform/FolderSwap.h"
+#include "platform/HostText.h"
 #include "platform/PictureFiles.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
@@ -561,6 +562,235 @@ INSTANTIATE_TEST_SUITE_P(
                      "ней только «Вопрос 5»"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A word processor's document given as the source: named in one line with how to save it as
+// text (the names a .docx and an .odt hold, uncompressed, in their zip headers).
+std::string ZipHolding(const std::vector<std::string>& names) {
+    std::string zip;
+    for (const std::string& name : names) {
+        zip += std::string("PK\x03\x04\x14\0\0\0\x08\0", 10) + std::string(16, '\x11') +
+               static_cast<char>(name.size()) + std::string(3, '\0') + name + "\x9C\xCB\x48\0\x01";
+    }
+    return zip + "PK\x05\x06";
+}
+const char* const kSaveAsText =
+    ", а не простой текст: сохраните его как текст в кодировке UTF-8 (Word: «Файл» → «Сохранить "
+    "как», тип «Обычный текст», кодировка «Юникод (UTF-8)»; LibreOffice: «Файл» → «Сохранить "
+    "как», тип «Текст (.txt)», кодировка «Юникод (UTF-8)»)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, OneError,
+    ::testing::Values(
+        OneErrorCase{"docx",
+                     [] {
+                         return ZipHolding({"[Content_Types].xml", "_rels/.rels",
+                                            "word/document.xml", "word/styles.xml"});
+                     },
+                     0, std::string("это документ Word (.docx)") + kSaveAsText},
+        OneErrorCase{"odt",
+                     [] {
+                         return ZipHolding({"mimetype", "content.xml", "styles.xml"}) +
+                                "application/vnd.oasis.opendocument.text";
+                     },
+                     0,
+                     std::string("это документ LibreOffice или OpenOffice (.odt)") + kSaveAsText},
+        OneErrorCase{"rtf",
+                     [] {
+                         return "{\\rtf1\\ansi\\ansicpg1251\\deff0 {\\fonttbl}\n" +
+                                Utf8ToCp1251(Source());
+                     },
+                     0, std::string("это документ RTF (.rtf)") + kSaveAsText},
+        OneErrorCase{"doc",
+                     [] {
+                         return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") +
+                                std::string(504, '\0') + Utf8ToCp1251(Source());
+                     },
+                     0, std::string("это документ Word 97–2003 (.doc)") + kSaveAsText}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A header typed with a Latin letter, or deleted: one error at its line, the questions after it
+// keeping their numbers (no cascade of numbering errors, no "14 questions of 15").
+INSTANTIATE_TEST_SUITE_P(
+    Headers, OneError,
+    ::testing::Values(
+        OneErrorCase{"latin_o_in_the_header",
+                     [] { return Replace(Source(), "Вопрос 6\n", "Вопрoс 6\n"); }, QuestionLine(6),
+                     "«Вопрoс 6» — в слове латинская буква o (напишите русскими)"},
+        OneErrorCase{"latin_letters_in_the_header",
+                     [] { return Replace(Source(), "Вопрос 6\n", "BOПPOC 6\n"); }, QuestionLine(6),
+                     "«BOПPOC 6» — в слове латинские буквы B, O, P, C (напишите русскими)"},
+        OneErrorCase{"latin_letter_in_a_field",
+                     [] { return Replace(Source(), "Ответ: А, В\n4.", "Oтвет: А, В\n4."); },
+                     QuestionLine(4) + 2,
+                     "«Oтвет: А, В» — в слове латинская буква O (напишите русскими)"},
+        OneErrorCase{"header_line_deleted", [] { return Replace(Source(), "Вопрос 6\n", ""); },
+                     QuestionLine(6), "похоже, здесь не хватает строки «Вопрос 6»"},
+        OneErrorCase{"header_line_deleted_with_blank_lines_around",
+                     [] { return Replace(Source(), "Вопрос 6\n", "\n\n"); }, QuestionLine(6) + 2,
+                     "похоже, здесь не хватает строки «Вопрос 6»"},
+        OneErrorCase{"last_header_deleted", [] { return Replace(Source(), "Вопрос 15\n", ""); },
+                     QuestionLine(15), "похоже, здесь не хватает строки «Вопрос 15»"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Answers written the ways letters are written elsewhere: together, with a bracket, or with an
+// invisible character pasted in.
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OneError,
+    ::testing::Values(
+        OneErrorCase{"letters_together",
+                     [] { return Replace(Source(), "Ответ: А, В\n", "Ответ: БЖИ\n"); },
+                     QuestionLine(1) + 2,
+                     "«БЖИ»: пишите буквы ответа через пробел, без скобок и точек: «Б Ж И»"},
+        OneErrorCase{"letter_with_a_bracket",
+                     [] { return Replace(Source(), "Ответ: А, В\n", "Ответ: Б)\n"); },
+                     QuestionLine(1) + 2,
+                     "«Б)»: пишите буквы ответа через пробел, без скобок и точек: «Б»"},
+        OneErrorCase{"letters_with_full_stops",
+                     [] { return Replace(Source(), "Ответ: А, В\n", "Ответ: А. Б, ЖИ\n"); },
+                     QuestionLine(1) + 2,
+                     "«А. Б, ЖИ»: пишите буквы ответа через пробел, без скобок и точек: «А Б Ж И»"},
+        OneErrorCase{"zero_width_space",
+                     [] { return Replace(Source(), "Ответ: А, В\n", "Ответ: А,\u200BВ\n"); },
+                     QuestionLine(1) + 2,
+                     "в ответе невидимый знак U+200B: удалите его (сотрите ответ и впишите буквы "
+                     "заново)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What is worth knowing but builds: said once, at its line.
+struct SourceWarningCase {
+    const char* name;
+    std::function<std::string(const TempDir&)> source;
+    int line;          // 0: nothing is said
+    std::string says;  // after "замечание: source.txt, строка N: "
+};
+class SourceWarnings : public ::testing::TestWithParam<SourceWarningCase> {};
+
+TEST_P(SourceWarnings, AreSaidOnceAndTheTestIsBuilt) {
+    TempDir dir;
+    testing::WritePictures(dir);
+    dir.Write("source.txt", GetParam().source(dir));
+    const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    std::size_t said = 0;
+    for (auto at = result.out.find("замечание: source.txt"); at != std::string::npos;
+         at = result.out.find("замечание: source.txt", at + 1))
+        ++said;
+    EXPECT_EQ(said, GetParam().line == 0 ? 0u : 1u) << result.out;
+    if (GetParam().line != 0) {
+        EXPECT_NE(result.out.find("замечание: source.txt, строка " +
+                                  std::to_string(GetParam().line) + ": " + GetParam().says + "\n"),
+                  std::string::npos)
+            << result.out;
+    }
+}
+
+std::string MovedPicture(const TempDir& d, int n, const std::string& to) {
+    fs::rename(d.Path() / testing::PictureOf(n), d.Path() / FsPath(to));
+    return Source();
+}
+
+std::vector<SourceWarningCase> WarningRows() {
+    std::vector<SourceWarningCase> rows = {
+        SourceWarningCase{"eleventh_option",
+                          [](const TempDir&) {
+                              return Replace(Source(), "3. Какие страны?\n",
+                                             "3. Какие страны?\nА) Чад\nЛ) Мали\n");
+                          },
+                          QuestionLine(3) + 5,
+                          "вариант «Л)» ученик отметить не сможет: флажков десять, А Б В Г Д Е Ж "
+                          "З И К (без Й)"},
+        SourceWarningCase{"option_lettered_short_i",
+                          [](const TempDir&) {
+                              return Replace(Source(), "3. Какие страны?\n",
+                                             "3. Какие страны?\nИ) Чад\n Й) Мали\nК) Нигер\n");
+                          },
+                          QuestionLine(3) + 5,
+                          "вариант «Й)» ученик отметить не сможет: флажков десять, А Б В Г Д Е Ж "
+                          "З И К (без Й)"},
+        SourceWarningCase{
+            "one_picture_for_two_questions",
+            [](const TempDir&) { return Replace(Source(), "Рисунок: p2.bmp", "Рисунок: p1.bmp"); },
+            QuestionLine(2) + 1,
+            "рисунок «p1.bmp» — тот же файл, что у вопроса 1: ученик увидит одну "
+            "картинку в двух вопросах (не забыли ли её заменить?)"},
+        SourceWarningCase{"one_text_for_two_questions",
+                          [](const TempDir&) {
+                              return Replace(Source(), "5. Какие страны?", "2. Какие страны?");
+                          },
+                          QuestionLine(5),
+                          "текст вопроса 5 слово в слово совпадает с текстом вопроса 2 (не "
+                          "скопирован ли вопрос по ошибке?)"},
+        SourceWarningCase{"picture_named_in_other_case",
+                          [](const TempDir& d) { return MovedPicture(d, 7, "P7.BMP"); },
+                          QuestionLine(7) + 1,
+                          "рисунок «p7.bmp» взят из файла «P7.BMP»: имя записано иначе (регистр "
+                          "букв или запись знаков), и на другом компьютере файл может не найтись: "
+                          "исправьте имя"},
+        SourceWarningCase{"folder_named_in_other_case_with_a_backslash",
+                          [](const TempDir& d) {
+                              fs::create_directory(d.Path() / "Pictures");
+                              MovedPicture(d, 7, "Pictures/p7.bmp");
+                              return Replace(Source(), "Рисунок: p7.bmp",
+                                             "Рисунок: pictures\\p7.bmp");
+                          },
+                          QuestionLine(7) + 1,
+                          "рисунок «pictures\\p7.bmp» взят из файла «Pictures/p7.bmp»: имя "
+                          "записано иначе (регистр букв или запись знаков), и на другом "
+                          "компьютере файл может не найтись: исправьте имя"},
+        // A backslash separates folders, as on Windows: nothing to say.
+        SourceWarningCase{"backslash_between_folders",
+                          [](const TempDir& d) {
+                              fs::create_directories(d.Path() / "pics/maps");
+                              MovedPicture(d, 7, "pics/maps/p7.bmp");
+                              return Replace(Source(), "Рисунок: p7.bmp",
+                                             "Рисунок: pics\\maps\\p7.bmp");
+                          },
+                          0, ""},
+        // «й» written as «и» and a combining breve (a Mac's way), either in the source or on disk.
+        SourceWarningCase{"short_i_decomposed_in_the_source",
+                          [](const TempDir& d) {
+                              MovedPicture(d, 7, "край.bmp");
+                              return Replace(Source(), "Рисунок: p7.bmp",
+                                             "Рисунок: кра\u0438\u0306.bmp");
+                          },
+                          QuestionLine(7) + 1,
+                          "рисунок «кра\u0438\u0306.bmp» взят из файла «край.bmp»: имя записано "
+                          "иначе (регистр букв или запись знаков), и на другом компьютере файл "
+                          "может не найтись: исправьте имя"},
+        SourceWarningCase{"short_i_decomposed_on_disk",
+                          [](const TempDir& d) {
+                              MovedPicture(d, 7, "Кра\u0438\u0306.bmp");
+                              return Replace(Source(), "Рисунок: p7.bmp", "Рисунок: край.bmp");
+                          },
+                          QuestionLine(7) + 1,
+                          "рисунок «край.bmp» взят из файла «Кра\u0438\u0306.bmp»: имя записано "
+                          "иначе (регистр букв или запись знаков), и на другом компьютере файл "
+                          "может не найтись: исправьте имя"},
+    };
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildCommand, SourceWarnings, ::testing::ValuesIn(WarningRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// Two files that the name matches only with letter case ignored: which is meant cannot be told.
+TEST_F(BuildCommand, TwoFilesMatchingOnlyInOtherCaseAreAnError) {
+    fs::rename(dir_.Path() / "p9.bmp", dir_.Path() / "P9.bmp");
+    dir_.Write("p9.BMP", testing::SolidBitmap(320, 240, 0xFF0000));
+    const auto result = Build(Source());
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(
+        result.out.find("ошибка: source.txt, строка " + std::to_string(QuestionLine(9) + 1) +
+                        ": рисунок «p9.bmp»: подходят файлы «P9.bmp», «p9.BMP», имена которых "
+                        "различаются только регистром букв или записью знаков: оставьте "
+                        "один или напишите имя в точности\n"),
+        std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("не найден"), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists(Out()));
+}
+#endif
+
 // A no-break space, which an editor may put after "Вопрос" or a colon unseen, is taken as a
 // space: the source builds as if it were one.
 TEST_F(BuildCommand, NoBreakSpacesInHeadersAndFieldsAreSpaces) {
@@ -609,6 +839,8 @@ TEST_F(BuildCommand, ACommentInsideAQuestionIsAWarning) {
 
 TEST_F(BuildCommand, AnExistingDataSetIsReplacedOnlyWithForce) {
     dir_.Write("out/question/Question 1.txt", "teacher's");  // any letter case counts
+    dir_.Write("out/PIC/Pic 1.Bmp", testing::SolidBitmap(320, 240));
+    dir_.Write("out/answer/Answer 1.txt", "\xC0\r\n");
     dir_.Write("out/notes.txt", "kept");
     auto result = Build(Source());
     EXPECT_EQ(result.status, 1) << result.out;
