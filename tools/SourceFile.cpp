@@ -117,6 +117,13 @@ std::optional<SourceError> NotUtf8(std::string_view bytes) {
                            "файл сохранён в UTF-16 («Юникод» Блокнота): сохраните его в "
                            "кодировке UTF-8 (Блокнот: «Сохранить как», «Кодировка: UTF-8»)"};
     if (IsValidUtf8(bytes) || saved == SavedAs::DamagedUtf8) return std::nullopt;
+    if (saved == SavedAs::Koi8r || saved == SavedAs::Cp866) {
+        const bool koi8r = saved == SavedAs::Koi8r;
+        return SourceError{0, std::string("файл не в UTF-8, а, похоже, в ") +
+                                  (koi8r ? "KOI8-R" : "CP866 (кодировка DOS)") +
+                                  ": сохраните его в кодировке UTF-8 (или iconv -f " +
+                                  (koi8r ? "koi8-r" : "cp866") + " -t utf-8)"};
+    }
     return SourceError{0,
                        "файл не в UTF-8, а, похоже, в Windows-1251 (ANSI) или другой "
                        "однобайтовой кодировке: сохраните его в кодировке UTF-8 (Блокнот: "

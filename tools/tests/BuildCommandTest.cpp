@@ -18,6 +18,7 @@
 #include "platform/HostText.h"
 #include "platform/PictureFiles.h"
 #include "testing/NamedCase.h"
+#include "testing/OldCodePages.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
 #include "testing/SolidBitmap.h"
@@ -526,6 +527,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OneErrorCase{"windows_1251_source", [] { return Utf8ToCp1251(Source()); }, 0,
                      "файл не в UTF-8, а, похоже, в Windows-1251 (ANSI)"},
+        OneErrorCase{"koi8r_source", [] { return testing::Koi8r(Source()); }, 0,
+                     "файл не в UTF-8, а, похоже, в KOI8-R: сохраните его в кодировке UTF-8 (или "
+                     "iconv -f koi8-r -t utf-8)"},
+        OneErrorCase{"cp866_source", [] { return testing::Cp866(Source()); }, 0,
+                     "файл не в UTF-8, а, похоже, в CP866 (кодировка DOS): сохраните его в "
+                     "кодировке UTF-8 (или iconv -f cp866 -t utf-8)"},
         OneErrorCase{"utf16_source",
                      [] {
                          const std::string utf8 = Source();
