@@ -461,8 +461,8 @@ int Build(const BuildArgs& args) {
     std::error_code absent;
     if (ec && !fs::exists(fs::symlink_status(target, absent))) {
         // A name the file system cannot hold (a ":" on a USB stick), a read-only medium, no rights.
-        std::cout << "ошибка: не удалось создать папку " << args.Target << ": " << FailureText(ec)
-                  << " (ничего не записано)\n";
+        std::cout << "ошибка: не удалось создать папку " << args.Target << ": "
+                  << FailureText(ec, target) << " (ничего не записано)\n";
         return 1;
     }
     std::optional<FolderLock> lock = HoldTarget(args.Target, target, &interrupts);

@@ -92,6 +92,15 @@ std::string FailureText(const std::error_code& ec) {
     return Cp1251ToUtf8(HostTextToCp1251(ec.message()));
 }
 
+std::string FailureText(const std::error_code& ec, const std::filesystem::path& path) {
+    constexpr std::size_t kLongestName = 255;  // NTFS, FAT, exFAT, ext4
+    for (const std::filesystem::path& part : path) {
+        if (part.native().size() > kLongestName)
+            return FailureText(std::make_error_code(std::errc::filename_too_long));
+    }
+    return FailureText(ec);
+}
+
 bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::error_code ignored;
     return WriteWholeFile(path, bytes, ignored);

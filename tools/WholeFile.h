@@ -32,5 +32,9 @@ bool ReplaceWholeFile(const std::filesystem::path& file, const std::string& byte
 // Why a file operation failed, for a teacher (UTF-8): a full disk said as such, anything else in
 // the host's words.
 std::string FailureText(const std::error_code& ec);
+// The same for a file or folder that could not be made at path: a name longer than any disk
+// holds (255 characters) is said to be too long whatever the host reports (Windows: "path not
+// found").
+std::string FailureText(const std::error_code& ec, const std::filesystem::path& path);
 
 }  // namespace geotest::cli

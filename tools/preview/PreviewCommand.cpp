@@ -207,7 +207,7 @@ int PreviewCommand(const Args& args) {
                   << (fs::exists(fs::symlink_status(out, ignored)) &&
                               !fs::is_directory(out, ignored)
                           ? "на её месте файл"
-                          : FailureText(ec))
+                          : FailureText(ec, out))
                   << '\n';
         return 1;
     }

@@ -690,8 +690,12 @@ TEST_P(SourceWarnings, AreSaidOnceAndTheTestIsBuilt) {
     }
 }
 
+// Question n's picture under another name (written anew: on Windows a rename that changes only
+// the letter case may keep the old name).
 std::string MovedPicture(const TempDir& d, int n, const std::string& to) {
-    fs::rename(d.Path() / testing::PictureOf(n), d.Path() / FsPath(to));
+    const std::string bytes = Slurp(d.Path() / testing::PictureOf(n));
+    fs::remove(d.Path() / testing::PictureOf(n));
+    d.Write(to, bytes);
     return Source();
 }
 
