@@ -239,7 +239,7 @@ std::vector<Breakage> Rows() {
         Breakage{"eleventh_option",
                  [](const TempDir& d) {
                      Write(d, "Question/Question 3.txt",
-                           Utf8ToCp1251("Где?\r\nА) Чад\r\nК) Мали\r\n  Л) Нигер\r\n"));
+                           Utf8ToCp1251("Лежит ли он в Африке?\r\nА) Чад\r\nК) Мали\r\n  Л) Нигер\r\n"));
                  },
                  "Question/Question 3.txt", Severity::Warning, Kind::TextOptionNotTickable, "Л)", 4},
         Breakage{"option_lettered_short_i",

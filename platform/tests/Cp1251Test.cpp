@@ -247,6 +247,10 @@ const SavedAsCase kSavedAsCases[] = {
     {"cp866_in_capitals", In("CP866", "СТРАНЫ БОЛЬШОЙ СЕМЁРКИ И ОПЕК"), SavedAs::Cp866},
     {"cp1251_with_russian_punctuation",
      Utf8ToCp1251("«Большая семёрка» — №\u00A01… «G7» — это «клуб»"), SavedAs::Windows1251},
+    // Eight letters are the fewest told by: a CP866 word's letters read as symbols in
+    // Windows-1251, so the margin alone would take fewer.
+    {"cp866_eight_letters", In("CP866", "Алжир, Чад"), SavedAs::Cp866},
+    {"cp866_seven_letters", In("CP866", "Алжир, Ош"), SavedAs::Windows1251},
     // A word or two is too little to tell: taken as meant.
     {"koi8r_word", In("KOI8-R", "Чад"), SavedAs::Windows1251},
     {"cp866_option_line", In("CP866", "Б) США"), SavedAs::Windows1251},
