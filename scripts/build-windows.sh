@@ -11,7 +11,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 source "$root/scripts/windows-lib.sh"
-"$root/scripts/build-libjpeg-windows.sh"
+source "$root/scripts/stages.sh"
+stage "Windows: libjpeg-turbo" "$root/scripts/build-libjpeg-windows.sh"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
@@ -25,21 +26,26 @@ build() {
   (cd "$dir" && cpack >/dev/null)
 }
 
-make_prefix "$build64/wine-prefix" win64
-build "$build64" windows-64 "$@"
+stage "Windows: the 64-bit Wine prefix" make_prefix "$build64/wine-prefix" win64
+stage "Windows, 64-bit: build" build "$build64" windows-64 "$@"
 if can_run_32bit; then
-  make_prefix "$build32/wine-prefix" win32
-  build "$build32" windows-32 "$@"
+  stage "Windows: the 32-bit Wine prefix" make_prefix "$build32/wine-prefix" win32
+  stage "Windows, 32-bit: build" build "$build32" windows-32 "$@"
 else
   # Only the programs: their tests could not run here.
-  build "$build32" windows-32 -DGEOTEST_BUILD_TESTS=OFF "$@"
+  stage "Windows, 32-bit: build" build "$build32" windows-32 -DGEOTEST_BUILD_TESTS=OFF "$@"
 fi
-cp "$build32"/geotest-*-win32.zip "$build64/"
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")
-"$root/desktop/windows/make-installer.sh" "$build64" "$build64/geotest-$version-win64.zip" \
-  "$build64/geotest-$version-win32.zip" "$version" >/dev/null
-"$root/desktop/windows/make-msi.sh" "$build64" "$build64/geotest-$version-win64.zip" x64 "$version" \
-  "$build64/geotest-sample-action.dll" >/dev/null
-"$root/desktop/windows/make-msi.sh" "$build64" "$build64/geotest-$version-win32.zip" x86 "$version" \
-  "$build32/geotest-sample-action.dll" >/dev/null
+# The zips (each build's cpack), the installer for every Windows and the two MSIs.
+packages() {
+  local version
+  cp "$build32"/geotest-*-win32.zip "$build64/"
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")
+  "$root/desktop/windows/make-installer.sh" "$build64" "$build64/geotest-$version-win64.zip" \
+    "$build64/geotest-$version-win32.zip" "$version" >/dev/null
+  "$root/desktop/windows/make-msi.sh" "$build64" "$build64/geotest-$version-win64.zip" x64 \
+    "$version" "$build64/geotest-sample-action.dll" >/dev/null
+  "$root/desktop/windows/make-msi.sh" "$build64" "$build64/geotest-$version-win32.zip" x86 \
+    "$version" "$build32/geotest-sample-action.dll" >/dev/null
+}
+stage "Windows: installer and packages" packages
 ls "$build64"/geotest-*-win{64,32}.zip "$build64"/geotest-*-setup.exe "$build64"/geotest-*-x{64,86}.msi

@@ -5,10 +5,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_ASAN_BUILD_DIR:-$root/build-asan}"
+source "$root/scripts/stages.sh"
 "$root/scripts/install-deps.sh"
-GEOTEST_PRESET=linux-asan GEOTEST_BUILD_DIR="$build" "$root/scripts/build.sh" >/dev/null
+stage "sanitizers: build" env GEOTEST_PRESET=linux-asan GEOTEST_BUILD_DIR="$build" \
+  "$root/scripts/build.sh" >/dev/null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)" -LE "x11|package|valgrind"
+stage "sanitizers: tests" ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
+  -LE "x11|package|valgrind" --output-junit "$(stage_junit "$build")"

@@ -4,6 +4,7 @@
 # Wine's 32-bit half where this machine can run it. Arguments go to ctest (-R Win32Forms, ...).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/stages.sh"
 "$root/scripts/build-windows.sh"
 source "$root/scripts/windows-lib.sh"
 export WINEDEBUG=-all
@@ -24,18 +25,18 @@ run_suite() {
   /usr/lib/wine/wineserver -p
   "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1
   local status=0
-  ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+  ctest --output-on-failure -j"$(nproc)" --output-junit "$(stage_junit "$dir")" "$@" || status=$?
   /usr/lib/wine/wineserver -k || true
   return "$status"
 }
 
-status=0
-run_suite "$build64" "$wine64" "$@" || status=$?
+stage_and_go_on "Windows, 64-bit: tests" run_suite "$build64" "$wine64" "$@"
 if can_run_32bit; then
-  run_suite "$build32" "$wine32" "$@" || status=$?
+  stage_and_go_on "Windows, 32-bit: tests" run_suite "$build32" "$wine32" "$@"
 else
   echo "SKIP: the 32-bit programs' tests under Wine: this machine's kernel cannot run 32-bit" \
        "programs (Wine's 32-bit half fails with \"Exec format error\"); their imports are checked"
-  (cd "$build32" && ctest --output-on-failure -L static) || status=$?
+  stage_and_go_on "Windows, 32-bit: imports" ctest --test-dir "$build32" --output-on-failure \
+    -L static
 fi
-exit "$status"
+exit "$GEOTEST_STAGE_FAILED"

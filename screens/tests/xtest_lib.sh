@@ -35,7 +35,9 @@ start_xvfb() {
   export DISPLAY=$display
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
   work=$(mktemp -d)
-  trap 'kill $(jobs -p) 2>/dev/null; [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; kill $xvfb 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"' EXIT
+  # Whatever the caller had to do at exit (a run's stage times) is done after.
+  _caller_exit_trap=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")
+  trap 'kill $(jobs -p) 2>/dev/null; [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; kill $xvfb 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"; eval "$_caller_exit_trap"' EXIT
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 }
 

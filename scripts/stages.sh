@@ -1,0 +1,82 @@
+# Stage times of a long run (sourced by .ci/run and scripts/test.sh): each stage's wall time, and
+# at the end of the outermost run a table of them with the ten slowest tests. The outermost
+# script owns the record; the scripts it calls add to it.
+#
+#   stage NAME COMMAND...   runs COMMAND as the stage NAME (its status is the stage's)
+#   stage_junit DIR         a file for ctest --output-junit, so DIR's tests count among the ten
+#                           slowest
+
+if [ -z "${GEOTEST_STAGES:-}" ]; then
+  GEOTEST_STAGES="$(mktemp -d)"
+  export GEOTEST_STAGES
+  _geotest_stages_owner=$$
+  _geotest_stages_start=$SECONDS
+  trap '_geotest_print_stages' EXIT
+fi
+
+# The command runs in a subshell with errexit on, so a function's first failing command ends it
+# (bash ignores errexit in a function called as "f || ..."; never call stage so).
+stage() {
+  local name=$1 start=$SECONDS status=0 errexit=
+  shift
+  [[ $- == *e* ]] && errexit=1
+  echo "== $name"
+  set +e
+  (set -e; "$@")
+  status=$?
+  [ -n "$errexit" ] && set -e
+  printf '%s\t%s\t%s\n' "$name" "$((SECONDS - start))" "$status" >>"$GEOTEST_STAGES/times"
+  return "$status"
+}
+
+# stage_and_go_on NAME COMMAND...: a stage whose failure does not end the run; the status of the
+# first failing one is kept in GEOTEST_STAGE_FAILED.
+GEOTEST_STAGE_FAILED=0
+stage_and_go_on() {
+  local status=0
+  set +e
+  stage "$@"
+  status=$?
+  set -e
+  [ "$GEOTEST_STAGE_FAILED" -ne 0 ] || GEOTEST_STAGE_FAILED=$status
+}
+
+# The JUnit file ctest writes for a test run in DIR (give it to ctest as --output-junit).
+stage_junit() {
+  local file
+  file="$GEOTEST_STAGES/junit-$(date +%s%N).xml"
+  echo "$1" >"$file.dir"
+  echo "$file"
+}
+
+_geotest_print_stages() {
+  local status=$?
+  [ "${_geotest_stages_owner:-}" = "$$" ] || return "$status"
+  echo
+  echo "== Stage times (seconds)"
+  if [ -f "$GEOTEST_STAGES/times" ]; then
+    awk -F'\t' '{ printf "%6d  %s%s\n", $2, $1, ($3 == 0 ? "" : "  (failed: " $3 ")") }' \
+      "$GEOTEST_STAGES/times"
+  fi
+  printf '%6d  in all\n' "$((SECONDS - _geotest_stages_start))"
+  if compgen -G "$GEOTEST_STAGES/junit-*.xml" >/dev/null; then
+    echo "== The ten slowest tests (seconds)"
+    python3 - "$GEOTEST_STAGES"/junit-*.xml <<'EOF' || true
+import sys, xml.etree.ElementTree as ET
+rows = []
+for path in sys.argv[1:]:
+    where = open(path + ".dir").read().strip().rstrip("/").split("/")[-1]
+    try:
+        root = ET.parse(path).getroot()
+    except (ET.ParseError, OSError):
+        continue
+    for case in root.iter("testcase"):
+        name = case.get("name", "").split("  # GetParam()")[0]
+        rows.append((float(case.get("time", 0)), where, name))
+for seconds, where, name in sorted(rows, reverse=True)[:10]:
+    print(f"{seconds:8.1f}  {where}: {name}")
+EOF
+  fi
+  rm -rf "$GEOTEST_STAGES"
+  return "$status"
+}
