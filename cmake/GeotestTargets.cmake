@@ -41,6 +41,13 @@ function(geotest_settings target)
   endif()
 endfunction()
 
+# What a test program adds: its own code unoptimised, since optimising the test code's tables
+# and templates took half of every build's time; the code under test keeps its build's
+# optimisation (it is in the libraries). Fortifying needs optimisation, so it is left out there.
+function(geotest_test_settings target)
+  target_compile_options(${target} PRIVATE -O0 -U_FORTIFY_SOURCE)
+endfunction()
+
 # A static library made of one folder's sources.
 function(geotest_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
@@ -50,6 +57,39 @@ function(geotest_library target)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# The cases of a GoogleTest program as ctest tests. Where the programs run under an emulator
+# (Wine), starting one costs about a second: the program runs its cases in one process a core
+# (GoogleTest's shards; one for a program whose cases must run one at a time), each naming its
+# cases one by one in its output and in gtest-results/NAME-SHARD.xml (read for the slowest tests
+# by scripts/stages.sh). Elsewhere each case is a ctest test of its own.
+function(geotest_gtest_cases name)
+  cmake_parse_arguments(ARG "" "SERIAL" "LABELS" ${ARGN})
+  if(NOT ARG_SERIAL)
+    set(ARG_SERIAL FALSE)
+  endif()
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(shards 1)
+    if(NOT ARG_SERIAL)
+      cmake_host_system_information(RESULT shards QUERY NUMBER_OF_LOGICAL_CORES)
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      set(test ${name})
+      if(shards GREATER 1)
+        math(EXPR number "${shard} + 1")
+        set(test ${name}_${number}_of_${shards})
+      endif()
+      set(xml "${GEOTEST_TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}/gtest-results/${test}.xml")
+      add_test(NAME ${test} COMMAND ${name} "--gtest_output=xml:${xml}")
+      set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL ${ARG_SERIAL}
+        TIMEOUT 1800 ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES RUN_SERIAL ${ARG_SERIAL} LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
 # A GoogleTest suite: add_geotest_test(name SOURCES ... LIBS ... [LABELS ...])
 function(add_geotest_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -57,7 +97,8 @@ function(add_geotest_test name)
   geotest_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testing GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE GEOTEST_SOURCE_DIR="${GEOTEST_TEST_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS "${ARG_LABELS}")
+  geotest_test_settings(${name})
+  geotest_gtest_cases(${name} LABELS ${ARG_LABELS})
 endfunction()
 
 # A QtTest suite of widgets, run without a display.
@@ -66,6 +107,7 @@ function(add_geotest_qtest name)
   find_package(${GEOTEST_QT_PACKAGE} REQUIRED COMPONENTS Test)
   add_executable(${name} ${ARG_SOURCES})
   geotest_settings(${name})
+  geotest_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} testing Qt::Test)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_compile_definitions(${name} PRIVATE GEOTEST_SOURCE_DIR="${GEOTEST_TEST_SOURCE_DIR}")
@@ -79,6 +121,7 @@ function(add_forms_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/forms/testing/Main.cpp")
   geotest_settings(${name})
+  geotest_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} forms_testing testing GTest::gtest)
   target_compile_definitions(${name} PRIVATE GEOTEST_SOURCE_DIR="${GEOTEST_TEST_SOURCE_DIR}")
   set(serial FALSE)
@@ -88,7 +131,7 @@ function(add_forms_test name)
     # The program's manifest too, so the windows are scaled as the program's are.
     geotest_windows_resources(${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES RUN_SERIAL ${serial} LABELS "${ARG_LABELS}")
+  geotest_gtest_cases(${name} SERIAL ${serial} LABELS ${ARG_LABELS})
 endfunction()
 
 # Which Windows a cross build is for: 64 or 32 bits (the manifests, the zip's name).

@@ -12,6 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 source "$root/scripts/windows-lib.sh"
 source "$root/scripts/stages.sh"
+source "$root/scripts/build-lib.sh"
 stage "Windows: libjpeg-turbo" "$root/scripts/build-libjpeg-windows.sh"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
@@ -21,7 +22,8 @@ build() {
   local dir=$1 preset=$2
   shift 2
   mkdir -p "$dir"
-  (cd "$root" && cmake --preset "$preset" -B "$dir" -DGEOTEST_WERROR="$werror" "$@" >/dev/null)
+  (cd "$root" && cmake --preset "$preset" -B "$dir" -DGEOTEST_WERROR="$werror" \
+    ${launcher_args[@]+"${launcher_args[@]}"} "$@" >/dev/null)
   cmake --build "$dir" -j"$(nproc)"
   (cd "$dir" && cpack >/dev/null)
 }

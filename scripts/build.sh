@@ -6,5 +6,7 @@ build="${GEOTEST_BUILD_DIR:-$root/build}"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 preset="${GEOTEST_PRESET:-linux}"  # CMakePresets.json
-(cd "$root" && cmake --preset "$preset" -B "$build" -DGEOTEST_WERROR="$werror" "$@" >/dev/null)
+source "$root/scripts/build-lib.sh"
+(cd "$root" && cmake --preset "$preset" -B "$build" -DGEOTEST_WERROR="$werror" \
+  ${launcher_args[@]+"${launcher_args[@]}"} "$@" >/dev/null)
 cmake --build "$build" -j"$(nproc)"

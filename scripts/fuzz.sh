@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and
-# runs each for SECONDS (default 30) on a copy of its seed corpus in fuzz/corpus.
+# runs each for SECONDS (default 30) on a copy of its seed corpus in fuzz/corpus, one a core at
+# a time.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,22 +11,40 @@ build="${GEOTEST_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(bitmap key_reader question_text encoding source)
 
-(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
+source "$root/scripts/build-lib.sh"
+(cd "$root" && cmake --preset fuzz -B "$build" ${launcher_args[@]+"${launcher_args[@]}"} >/dev/null)
 cmake --build "$build" -j"$(nproc)" --target fuzz_make_seeds $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
 
 mkdir -p "$build/artifacts"
-for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
+# Runs one fuzzer for its whole time; its status in $build/fuzz_TARGET.status.
+fuzz() {
+  local target=$1 corpus="$build/corpus/$1" status=0
+  rm -f "$build/fuzz_$target.status"
   mkdir -p "$corpus"
   cp -n "$root/fuzz/corpus/$target"/* "$corpus/"
-  echo "== fuzz_$target for ${seconds}s"
-  status=0
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$corpus" \
     >"$build/fuzz_$target.log" 2>&1 || status=$?
+  echo "$status" >"$build/fuzz_$target.status"
+}
+# One fuzzer a core at a time, each for its whole time.
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz "$target" &
+  running=$((running + 1))
+done
+wait
+failed=0
+for target in "${targets[@]}"; do
+  echo "== fuzz_$target for ${seconds}s"
   grep -E "^stat::(number_of_executed_units|peak_rss_mb)|ERROR|SUMMARY" "$build/fuzz_$target.log" || true
-  if [ "$status" -ne 0 ]; then
+  if [ "$(cat "$build/fuzz_$target.status" 2>/dev/null || echo 1)" -ne 0 ]; then
     echo "fuzz_$target found a failure (see $build/fuzz_$target.log and $build/artifacts)"
-    exit 1
+    failed=1
   fi
 done
+exit "$failed"

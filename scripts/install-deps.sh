@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config dpkg-dev file
+  cmake g++ make pkg-config dpkg-dev file ccache
   qt6-base-dev libgl-dev libxcb1-dev
   qtbase5-dev libqt5x11extras5-dev qttranslations5-l10n
   libgtest-dev libgmock-dev libbenchmark-dev

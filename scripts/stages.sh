@@ -62,17 +62,26 @@ _geotest_print_stages() {
   if compgen -G "$GEOTEST_STAGES/junit-*.xml" >/dev/null; then
     echo "== The ten slowest tests (seconds)"
     python3 - "$GEOTEST_STAGES"/junit-*.xml <<'EOF' || true
-import sys, xml.etree.ElementTree as ET
+import glob, os, sys, xml.etree.ElementTree as ET
 rows = []
 for path in sys.argv[1:]:
     where = open(path + ".dir").read().strip().rstrip("/").split("/")[-1]
-    try:
-        root = ET.parse(path).getroot()
-    except (ET.ParseError, OSError):
-        continue
-    for case in root.iter("testcase"):
-        name = case.get("name", "").split("  # GetParam()")[0]
-        rows.append((float(case.get("time", 0)), where, name))
+    build = open(path + ".dir").read().strip()
+    # ctest's own record, and GoogleTest's of programs run whole (cmake/GeotestTargets.cmake).
+    for xml in [path] + sorted(glob.glob(os.path.join(build, "gtest-results", "*.xml"))):
+        try:
+            root = ET.parse(xml).getroot()
+        except (ET.ParseError, OSError):
+            continue
+        # A program run whole is listed by its cases, not as one ctest test beside them.
+        whole = {os.path.basename(x)[:-4] for x in glob.glob(os.path.join(build, "gtest-results", "*.xml"))}
+        for case in root.iter("testcase"):
+            name = case.get("name", "").split("  # GetParam()")[0]
+            if xml == path and name in whole:
+                continue
+            if xml != path:
+                name = case.get("classname", "") + "." + name
+            rows.append((float(case.get("time", 0)), where, name))
 for seconds, where, name in sorted(rows, reverse=True)[:10]:
     print(f"{seconds:8.1f}  {where}: {name}")
 EOF

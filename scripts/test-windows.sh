@@ -5,8 +5,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/stages.sh"
-"$root/scripts/build-windows.sh"
 source "$root/scripts/windows-lib.sh"
+use_pristine_prefixes
+"$root/scripts/build-windows.sh"
 export WINEDEBUG=-all
 # The windows' tests need a display: Xvfb with a window manager (windows activate at once).
 source "$root/screens/tests/xtest_lib.sh"
@@ -22,9 +23,12 @@ run_suite() {
   # One Wine server for the whole run instead of one per test program, with Wine's own
   # services started here: started by the first test program, they would hold ctest's output
   # pipe open.
+  # (a server left on the prefix by an earlier run or by hand would refuse the new one)
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
   /usr/lib/wine/wineserver -p
   "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1
   local status=0
+  rm -rf gtest-results  # each program writes its cases' results anew
   ctest --output-on-failure -j"$(nproc)" --output-junit "$(stage_junit "$dir")" "$@" || status=$?
   /usr/lib/wine/wineserver -k || true
   return "$status"

@@ -11,8 +11,32 @@ build32="${GEOTEST_WINDOWS32_BUILD_DIR:-$_geotest_root/build-windows-32}"
 # kernels do not ("Exec format error"), whatever is installed.
 can_run_32bit() { [ -x "$wine32" ] && "$wine32" --version >/dev/null 2>&1; }
 
-# new_prefix DIR win64|win32: a new Wine prefix, as a user's first start of Wine makes it.
+# new_prefix DIR win64|win32: a new Wine prefix, as a user's first start of Wine makes it. Where
+# GEOTEST_PRISTINE_PREFIXES names a folder (scripts/test-windows.sh gives one a run), the first
+# is made there and the later ones are copies of it: a prefix names no path of its own, so a
+# copy is the same new prefix, made in a second instead of twenty.
 new_prefix() {
+  local prefix=$1 arch=$2 pristine=${GEOTEST_PRISTINE_PREFIXES:-}
+  if [ -n "$pristine" ]; then
+    mkdir -p "$pristine" "$(dirname "$prefix")"
+    (
+      flock 9
+      [ -f "$pristine/$arch/system.reg" ] || _make_new_prefix "$pristine/$arch" "$arch"
+    ) 9>"$pristine/.lock" || return 1
+    cp -a "$pristine/$arch" "$prefix"
+    return
+  fi
+  _make_new_prefix "$prefix" "$arch"
+}
+
+# Gives this run a new folder of pristine prefixes (in the 64-bit build's folder, made anew each
+# run so that a newer Wine's prefix is never stood in for by an older one's copy).
+use_pristine_prefixes() {
+  export GEOTEST_PRISTINE_PREFIXES="$build64/pristine-prefixes"
+  rm -rf "$GEOTEST_PRISTINE_PREFIXES"
+}
+
+_make_new_prefix() {
   local prefix=$1 arch=$2 wine=$wine64
   [ "$arch" = win32 ] && wine=$wine32
   mkdir -p "$(dirname "$prefix")"
@@ -21,7 +45,7 @@ new_prefix() {
   local log="$prefix.log"
   if ! WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
     "$wine" wineboot -i >"$log" 2>&1; then
-    echo "wineboot could not make the prefix $prefix:"; cat "$log"; return 1
+    echo "wineboot could not make the prefix $prefix:"; cat "$log"; rm -rf "$prefix"; return 1
   fi
   WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
 }

@@ -14,6 +14,11 @@ mv "$out/tree" "$out/geotest-$version"
 tar -C "$out" -czf "$out/SOURCES/geotest-$version.tar.gz" "geotest-$version"
 with=()
 [ "$qt" = 5 ] && with=(--with qt5)
+# ccache where the machine has it, as for the other builds: a later run compiles nothing again.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR="$out" CCACHE_NOHASHDIR=1
+fi
 if ! rpmbuild -bb --nodeps "${with[@]}" --define "_topdir $out" --define "_smp_mflags -j$(nproc)" \
      "$src/desktop/rpm/geotest.rpmbuild" >"$out/rpmbuild.log" 2>&1; then
   tail -30 "$out/rpmbuild.log"

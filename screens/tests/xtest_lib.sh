@@ -20,25 +20,34 @@ questions=15  # QuestionCount (platform/DataSetLayout.h)
 # The display's scale factor: clicks and sizes are given in design pixels and multiplied by it.
 scale=1
 
-# Starts Xvfb on a free display (screen size $1, default 1280x1024) and a scratch folder.
+# Starts Xvfb on a free display (screen size $1, default 1280x1024) and a scratch folder. Xvfb
+# picks the display number itself and says it once it takes connections, so tests started at
+# once never take the same display.
 start_xvfb() {
-  local size=${1:-1280x1024}
+  local size=${1:-1280x1024} number=
   for tool in Xvfb xdotool xprop import xdpyinfo; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
   done
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  # -noreset: a window manager may otherwise fail to connect once the last client has left.
-  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=$display
-  unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
   work=$(mktemp -d)
   # Whatever the caller had to do at exit (a run's stage times) is done after.
   _caller_exit_trap=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")
   trap 'kill $(jobs -p) 2>/dev/null; [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; kill $xvfb 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"; eval "$_caller_exit_trap"' EXIT
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  # -noreset: a window manager may otherwise fail to connect once the last client has left.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/.display" \
+    >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 200); do
+    number=$(cat "$work/.display" 2>/dev/null)
+    [[ $number == *[0-9] ]] && [ "$(wc -l <"$work/.display")" -ge 1 ] && break
+    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start"; exit 1; }
+    number=
+    sleep 0.05
+  done
+  [ -n "$number" ] || { echo "Xvfb gave no display in 10 s"; exit 1; }
+  rm -f "$work/.display"
+  display=":$number"
+  export DISPLAY=$display
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
 }
 
 # The command that starts window manager $1 standalone on the display.

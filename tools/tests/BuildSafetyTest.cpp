@@ -342,9 +342,11 @@ TEST_F(BuildSafety, AMediumPulledOutAfterTheSwapIsSaidSo) {
     if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     ASSERT_EQ(Build("Б").status, 0);
     // The seventh rename is the swap's last move; the build stops there until the folder is gone.
+    // The build ends normally here, and a leak check cannot run under a tracer: none is made.
     const std::string command =
         "cd '" + dir_.Path().string() +
-        "' && { strace -f -o /dev/null -e inject=rename:signal=SIGSTOP:when=7 '" GEOTEST_CLI
+        "' && { ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o "
+        "/dev/null -e inject=rename:signal=SIGSTOP:when=7 '" GEOTEST_CLI
         "' build --force g.txt out >said.txt 2>&1 & s=$!; n=0; "
         "until [ -e out/.geotest-swap ] && [ -d out/Answer ] && [ ! -e out/.geotest-build/Answer "
         "]; do n=$((n+1)); [ $n -gt 3000 ] && exit 99; sleep 0.01; done; "
