@@ -10,8 +10,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <type_traits>
+
+#include "platform/Cp1251.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
     auto* text = Put<QPlainTextEdit>(&question, 8, 8, 481, 321);
     text->setFont(Face("Liberation Sans", 19));
     if (file.open(QIODevice::ReadOnly))
-        text->setPlainText(QStringDecoder("windows-1251").decode(file.readAll()));
+        // The project's own table: Qt 5 and Qt 6 name their decoders differently.
+        text->setPlainText(QString::fromStdString(geotest::Cp1251ToUtf8(file.readAll().toStdString())));
     Caption(&question, 496, 264, "Вопрос: 1 из 15", question.font());
     Put<QPushButton>(&question, 744, 272, 75, 25, "Ответить");
     Put<QPushButton>(&question, 744, 304, 75, 25, "Выход");

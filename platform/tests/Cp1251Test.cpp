@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Cp1251.h"
+#include "platform/DataSetLayout.h"
 #include "platform/RussianCodePages.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
@@ -280,7 +281,7 @@ TEST(RussianCodePages, EverySampleTextIsToldAndConvertsBack) {
         const char* page;
         SavedAs saved;
     } pages[] = {{"KOI8-R", SavedAs::Koi8r}, {"CP866", SavedAs::Cp866}};
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= QuestionCount; ++n) {
         const std::string cp1251 = testing::Slurp(testing::kSample / "Question" /
                                                   ("Question " + std::to_string(n) + ".txt"));
         ASSERT_FALSE(cp1251.empty()) << n;

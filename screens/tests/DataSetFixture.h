@@ -1,5 +1,5 @@
 #pragma once
-// A data set of fifteen questions for the screen tests: question n's text names n, its picture
+// A data set of QuestionCount questions for the screen tests: question n's text names n, its picture
 // (400 x 300, 8 bits, so the area shows only part of it) is filled with a colour that tells n
 // and has a white top-left pixel, and its key is А and В.
 
@@ -7,6 +7,7 @@
 
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
+#include "platform/DataSetLayout.h"
 #include "testing/TempDir.h"
 
 namespace geotest::testing {
@@ -50,7 +51,7 @@ inline void WriteKey(const TempDir& dir, int n) {
 }
 
 inline void WriteDataSet(const TempDir& dir) {
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= QuestionCount; ++n) {
         WriteQuestion(dir, n);
         WritePicture(dir, n);
         WriteKey(dir, n);

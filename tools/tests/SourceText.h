@@ -28,8 +28,8 @@ inline void WritePictures(const TempDir& dir) {
     }
 }
 
-// Fifteen questions, each right with А and В, picture PictureOf(n).
-inline std::string Source(int questions = 15) {
+// QuestionCount questions, each right with А and В, picture PictureOf(n).
+inline std::string Source(int questions = QuestionCount) {
     std::string text = "# тест\n";
     for (int n = 1; n <= questions; ++n) {
         text += "Вопрос " + std::to_string(n) + "\nРисунок: " + PictureOf(n) + "\nОтвет: А, В\n" +
