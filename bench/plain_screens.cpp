@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     text->setFont(Face("Liberation Sans", 19));
     if (file.open(QIODevice::ReadOnly))
         // The project's own table: Qt 5 and Qt 6 name their decoders differently.
-        text->setPlainText(QString::fromStdString(geotest::Cp1251ToUtf8(file.readAll().toStdString())));
+        text->setPlainText(
+            QString::fromStdString(geotest::Cp1251ToUtf8(file.readAll().toStdString())));
     Caption(&question, 496, 264, "Вопрос: 1 из 15", question.font());
     Put<QPushButton>(&question, 744, 272, 75, 25, "Ответить");
     Put<QPushButton>(&question, 744, 304, 75, 25, "Выход");

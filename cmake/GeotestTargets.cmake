@@ -57,11 +57,19 @@ function(geotest_library target)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# A test that shows windows on the one display a Windows run has (scripts/test-windows.sh):
+# one such test at a time, since two would take the focus from each other, beside the tests
+# that show none. cost: about its seconds, so the long ones start first.
+function(geotest_on_the_display test cost)
+  set_tests_properties(${test} PROPERTIES RESOURCE_LOCK display COST ${cost})
+endfunction()
+
 # The cases of a GoogleTest program as ctest tests. Where the programs run under an emulator
 # (Wine), starting one costs about a second: the program runs its cases in one process a core
 # (GoogleTest's shards; one for a program whose cases must run one at a time), each naming its
 # cases one by one in its output and in gtest-results/NAME-SHARD.xml (read for the slowest tests
-# by scripts/stages.sh). Elsewhere each case is a ctest test of its own.
+# by scripts/stages.sh); a SERIAL program's windows are on the display. Elsewhere each case is a
+# ctest test of its own.
 function(geotest_gtest_cases name)
   cmake_parse_arguments(ARG "" "SERIAL" "LABELS" ${ARGN})
   if(NOT ARG_SERIAL)
@@ -81,8 +89,11 @@ function(geotest_gtest_cases name)
       endif()
       set(xml "${GEOTEST_TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}/gtest-results/${test}.xml")
       add_test(NAME ${test} COMMAND ${name} "--gtest_output=xml:${xml}")
-      set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL ${ARG_SERIAL}
-        TIMEOUT 1800 ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+      set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 1800
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+      if(ARG_SERIAL)
+        geotest_on_the_display(${test} 30)
+      endif()
     endforeach()
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120

@@ -30,10 +30,13 @@ if(GEOTEST_BUILD_TESTS AND GEOTEST_WINDOWS_BITS EQUAL 64)
   add_test(NAME windows_package_tests
     COMMAND bash "${PROJECT_SOURCE_DIR}/desktop/windows/tests/package_test.sh" "${CMAKE_BINARY_DIR}"
             "${PROJECT_SOURCE_DIR}/sample")
-  set_tests_properties(windows_package_tests PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE LABELS "package;win32")
+  set_tests_properties(windows_package_tests PROPERTIES TIMEOUT 600 LABELS "package;win32")
+  # It installs into the tests' prefix and starts the programs: on the display, one at a time.
+  geotest_on_the_display(windows_package_tests 15)
   # The two Windows Installer packages, each scenario in a new Wine prefix.
   add_test(NAME windows_msi_tests
     COMMAND bash "${PROJECT_SOURCE_DIR}/desktop/windows/tests/msi_test.sh" "${CMAKE_BINARY_DIR}"
             "${PROJECT_SOURCE_DIR}/sample")
-  set_tests_properties(windows_msi_tests PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE LABELS "package;win32;x11")
+  set_tests_properties(windows_msi_tests PROPERTIES TIMEOUT 900 LABELS "package;win32;x11")
+  geotest_on_the_display(windows_msi_tests 100)
 endif()

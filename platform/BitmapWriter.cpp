@@ -61,44 +61,41 @@ std::string Rle8Row(const BitmapPlan& plan, int y) {
     return out;
 }
 
-}  // namespace
-
-std::string EncodeBitmap(const BitmapPlan& plan) {
+// The pixel rows as stored: bottom-up unless TopDown, each padded to four bytes, or RLE8.
+std::string PixelData(const BitmapPlan& plan) {
+    if (plan.PixelBytes) return *plan.PixelBytes;
     std::string pixels;
-    if (plan.PixelBytes) {
-        pixels = *plan.PixelBytes;
-    } else {
-        for (int i = 0; i < plan.Height; ++i) {
-            const int y = plan.TopDown ? i : plan.Height - 1 - i;
-            if (plan.Rle8) {
-                pixels += Rle8Row(plan, y);
-                continue;
-            }
-            std::string row = Row(plan, y);
-            row.resize((row.size() + 3) / 4 * 4, '\0');
-            pixels += row;
+    for (int i = 0; i < plan.Height; ++i) {
+        const int y = plan.TopDown ? i : plan.Height - 1 - i;
+        if (plan.Rle8) {
+            pixels += Rle8Row(plan, y);
+            continue;
         }
-        if (plan.Rle8) pixels += std::string("\0\1", 2);
+        std::string row = Row(plan, y);
+        row.resize((row.size() + 3) / 4 * 4, '\0');
+        pixels += row;
     }
+    if (plan.Rle8) pixels += std::string("\0\1", 2);
+    return pixels;
+}
 
-    const bool os2v1 = plan.HeaderSize == 12;
-    const bool masksInHeader = plan.HeaderSize >= 52;
+// The palette: three bytes an entry in an OS/2 1.x file, four in the others.
+std::string PaletteData(const BitmapPlan& plan) {
     std::string palette;
-    if (plan.BitsPerPixel <= 8) {
-        for (const std::uint32_t c : plan.Palette) {
-            if (os2v1) {
-                Put16(palette, c & 0xFFFF);
-                palette += static_cast<char>((c >> 16) & 0xFF);
-            } else {
-                Put32(palette, c & 0xFFFFFF);
-            }
+    if (plan.BitsPerPixel > 8) return palette;
+    for (const std::uint32_t c : plan.Palette) {
+        if (plan.HeaderSize == 12) {
+            Put16(palette, c & 0xFFFF);
+            palette += static_cast<char>((c >> 16) & 0xFF);
+        } else {
+            Put32(palette, c & 0xFFFFFF);
         }
     }
-    std::string masks;
-    if (!masksInHeader) {
-        for (const std::uint32_t m : plan.Masks) Put32(masks, m);
-    }
+    return palette;
+}
 
+// The information header, HeaderSize bytes; a header of 52 bytes or more holds the masks.
+std::string InfoHeader(const BitmapPlan& plan, std::size_t pixelBytes) {
     std::uint32_t compression = plan.Rle8 ? 1 : 0;
     if (!plan.Masks.empty()) compression = plan.Masks.size() == 4 ? 6 : 3;
     if (plan.Compression) compression = *plan.Compression;
@@ -107,7 +104,7 @@ std::string EncodeBitmap(const BitmapPlan& plan) {
 
     std::string info;
     Put32(info, static_cast<std::uint32_t>(plan.HeaderSize));
-    if (os2v1) {
+    if (plan.HeaderSize == 12) {
         Put16(info, static_cast<std::uint32_t>(plan.Width));
         Put16(info, height);
         Put16(info, 1);
@@ -118,18 +115,31 @@ std::string EncodeBitmap(const BitmapPlan& plan) {
         Put16(info, 1);
         Put16(info, static_cast<std::uint32_t>(plan.BitsPerPixel));
         Put32(info, compression);
-        Put32(info, static_cast<std::uint32_t>(pixels.size()));
+        Put32(info, static_cast<std::uint32_t>(pixelBytes));
         Put32(info, 3780);  // 96 pixels per inch
         Put32(info, 3780);
         const std::uint32_t colours =
             plan.BitsPerPixel <= 8 ? static_cast<std::uint32_t>(plan.Palette.size()) : 0;
         Put32(info, plan.ColorsUsed.value_or(colours));
         Put32(info, 0);
-        if (masksInHeader) {
+        if (plan.HeaderSize >= 52) {
             for (const std::uint32_t m : plan.Masks) Put32(info, m);
         }
     }
     info.resize(static_cast<std::size_t>(plan.HeaderSize), '\0');
+    return info;
+}
+
+}  // namespace
+
+std::string EncodeBitmap(const BitmapPlan& plan) {
+    const std::string pixels = PixelData(plan);
+    const std::string palette = PaletteData(plan);
+    std::string masks;
+    if (plan.HeaderSize < 52) {
+        for (const std::uint32_t m : plan.Masks) Put32(masks, m);
+    }
+    const std::string info = InfoHeader(plan, pixels.size());
 
     const std::uint32_t start =
         static_cast<std::uint32_t>(14 + info.size() + masks.size() + palette.size());

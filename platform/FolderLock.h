@@ -29,11 +29,4 @@ class FolderLock {
     std::intptr_t handle_ = -1;  // backend hook: a descriptor on POSIX, a HANDLE on Windows
 };
 
-// Writes a file's (or, on POSIX, a folder's) data through to the disk; false when it cannot.
-bool FlushToDisk(const std::filesystem::path& path);
-
-// Gives file the owner and group of model where the host permits it (POSIX, when run by their
-// owner or root); Windows files keep their folder's inherited rights. False when it could not.
-bool KeepOwner(const std::filesystem::path& model, const std::filesystem::path& file);
-
 }  // namespace geotest

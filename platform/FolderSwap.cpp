@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/FolderLock.h"
+#include "platform/FileWrites.h"
 #include "platform/HostText.h"
 
 namespace geotest {
@@ -18,12 +18,17 @@ struct Journal {
     std::vector<std::string> Old, Fresh;
 };
 
+// The journal while it is written, renamed to SwapJournal once whole.
+fs::path JournalBeingWritten(const fs::path& target) {
+    return target / (std::string(kJournal) + ".new");
+}
+
 bool WriteJournal(const fs::path& target, const Journal& journal, std::error_code& ec) {
     std::string text = std::string(kJournalHead) + "\n";
     for (const std::string& name : journal.Old) text += "old " + name + "\n";
     for (const std::string& name : journal.Fresh) text += "new " + name + "\n";
     // Written beside, flushed, then renamed: the journal is whole or absent.
-    const fs::path written = target / (std::string(kJournal) + ".new");
+    const fs::path written = JournalBeingWritten(target);
     {
         std::ofstream out(written, std::ios::binary | std::ios::trunc);
         out << text;
@@ -40,6 +45,9 @@ bool WriteJournal(const fs::path& target, const Journal& journal, std::error_cod
     return true;
 }
 
+// False for a journal of another head: one a later version wrote in a form this one cannot
+// read, or a damaged one. The swap is then not finished here: FinishSwap fails with an I/O
+// error (build says it could not finish the interrupted build) and nothing is moved on a guess.
 bool ReadJournal(const fs::path& target, Journal& journal) {
     std::ifstream in(SwapJournal(target), std::ios::binary);
     std::string line;
@@ -84,10 +92,6 @@ bool CompleteMoves(const fs::path& target, const Journal& journal, std::error_co
     }
     FlushToDisk(target);
     return true;
-}
-
-fs::path JournalBeingWritten(const fs::path& target) {
-    return target / (std::string(kJournal) + ".new");
 }
 
 void RemoveLeftovers(const fs::path& target) {

@@ -411,6 +411,53 @@ unsigned DctDenominator(int width, int height, int orientation, int fitWidth, in
     return 1;
 }
 
+// The picture's size from its header (width, height), refused with the reason a teacher reads
+// when stb cannot tell it, it is past the limits, or the file is cut short.
+bool SizeWithin(std::string_view bytes, const stbi_uc* data, int size, Format format, bool whole,
+                int& width, int& height, std::string& why) {
+    int channels = 0;
+    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
+        long long stated = 0, statedHeight = 0;
+        if (!StatedSize(bytes, format, stated, statedHeight) ||
+            (stated <= kMaxSide && statedHeight <= kMaxSide)) {
+            why = whole ? StbWhy(format) : CutShort(format);
+        } else {
+            why = stated * statedHeight > static_cast<long long>(MaxBitmapPixels)
+                      ? TooLarge(stated, statedHeight)
+                      : TooWide();
+        }
+        return false;
+    }
+    if (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) >
+        MaxBitmapPixels) {
+        why = TooLarge(width, height);
+        return false;
+    }
+    // Each 8 x 8 block of a JPEG takes at least two bits (a DC code and an end-of-block code);
+    // a file with less than one bit a block holds a header promising a picture it does not.
+    const bool plausible =
+        format != Format::Jpeg || bytes.size() * 512 >= static_cast<unsigned long long>(width) *
+                                                            static_cast<unsigned long long>(height);
+    if (!whole || !plausible) {
+        why = CutShort(format);
+        return false;
+    }
+    return true;
+}
+
+// The whole picture by stb, its transparency blended with background.
+bool DecodeWithStb(const stbi_uc* data, int size, std::uint32_t background, TBitmap& out) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+    if (pixels == nullptr) return false;
+    out = TBitmap{width, height, {}};
+    out.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < out.Pixels.size(); ++i)
+        out.Pixels[i] = Blend(pixels + 4 * i, background);
+    stbi_image_free(pixels);
+    return true;
+}
+
 }  // namespace
 
 bool DecodePicture(std::string_view bytes, std::uint32_t background, TBitmap& out, std::string& why,
@@ -440,33 +487,8 @@ bool DecodePicture(std::string_view bytes, std::uint32_t background, TBitmap& ou
     const std::string_view source = format == Format::Gif ? std::string_view(gif) : bytes;
     const auto* data = reinterpret_cast<const stbi_uc*>(source.data());
     const int size = static_cast<int>(source.size());
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
-        long long stated = 0, statedHeight = 0;
-        if (!StatedSize(bytes, format, stated, statedHeight) ||
-            (stated <= kMaxSide && statedHeight <= kMaxSide)) {
-            why = whole ? StbWhy(format) : CutShort(format);
-        } else {
-            why = stated * statedHeight > static_cast<long long>(MaxBitmapPixels)
-                      ? TooLarge(stated, statedHeight)
-                      : TooWide();
-        }
-        return false;
-    }
-    if (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) >
-        MaxBitmapPixels) {
-        why = TooLarge(width, height);
-        return false;
-    }
-    // Each 8 x 8 block of a JPEG takes at least two bits (a DC code and an end-of-block code);
-    // a file with less than one bit a block holds a header promising a picture it does not.
-    const bool plausible =
-        format != Format::Jpeg || bytes.size() * 512 >= static_cast<unsigned long long>(width) *
-                                                            static_cast<unsigned long long>(height);
-    if (!whole || !plausible) {
-        why = CutShort(format);
-        return false;
-    }
+    int width = 0, height = 0;
+    if (!SizeWithin(bytes, data, size, format, whole, width, height, why)) return false;
     const int orientation = ExifOrientation(exif);
 #if GEOTEST_HAVE_LIBJPEG
     if (const unsigned denominator =
@@ -481,16 +503,11 @@ bool DecodePicture(std::string_view bytes, std::uint32_t background, TBitmap& ou
 #else
     (void)fitWidth, (void)fitHeight;
 #endif
-    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
-    if (pixels == nullptr) {
+    TBitmap decoded;
+    if (!DecodeWithStb(data, size, background, decoded)) {
         why = StbWhy(format);
         return false;
     }
-    TBitmap decoded{width, height, {}};
-    decoded.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::size_t i = 0; i < decoded.Pixels.size(); ++i)
-        decoded.Pixels[i] = Blend(pixels + 4 * i, background);
-    stbi_image_free(pixels);
     out = Oriented(std::move(decoded), orientation);
     return true;
 }

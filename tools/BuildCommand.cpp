@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
+#include "platform/FileWrites.h"
 #include "platform/FolderLock.h"
 #include "platform/FolderSwap.h"
 #include "platform/HostPaths.h"
@@ -440,31 +441,110 @@ bool FinishInterrupted(const BuildArgs& args, const fs::path& target) {
     return true;
 }
 
-int Build(const BuildArgs& args) {
+// True, said, when folders already in target stop a build without --force: a set, or folders
+// of the set's names that are not one.
+bool FoldersInTheWay(const BuildArgs& args, const std::vector<fs::path>& existing) {
+    if (existing.empty() || args.Force) return false;
+    if (IsWholeSet(existing)) {
+        std::cout << "ошибка: в папке " << args.Target << " уже есть набор ("
+                  << HostPathOf(existing.front().filename())
+                  << "): ничего не записано (добавьте --force, чтобы заменить его)\n";
+        return true;
+    }
+    // A teacher's own folder of pictures named "Pic" beside the source, say.
+    std::string names;
+    for (const fs::path& folder : existing)
+        names += (names.empty() ? "«" : ", «") + HostPathOf(folder.filename()) + "»";
+    std::cout << "ошибка: в папке " << args.Target << " есть " << names
+              << ", но это не набор (в наборе три папки: Question, Pic и Answer), а сборка "
+                 "записала бы на это место свою: переименуйте или перенесите это, или соберите "
+                 "тест в другую папку (ничего не записано)\n";
+    return true;
+}
+
+// Says the source's errors and warnings in line order (those of no line last); true when
+// there are only warnings.
+bool SayErrors(const BuildArgs& args, std::vector<SourceError>& errors) {
+    std::stable_sort(errors.begin(), errors.end(), [](const SourceError& a, const SourceError& b) {
+        return (a.Line == 0 ? INT_MAX : a.Line) < (b.Line == 0 ? INT_MAX : b.Line);
+    });
+    for (const SourceError& e : errors) SayError(args.Source, e.Line, e.What, e.Warning);
+    return std::none_of(errors.begin(), errors.end(),
+                        [](const SourceError& e) { return !e.Warning; });
+}
+
+// Makes target where it is missing (created then says so); false, said, when it cannot be.
+bool MakeTarget(const BuildArgs& args, const fs::path& target, bool& created) {
+    std::error_code ec, absent;
+    created = fs::create_directories(target, ec);
+    if (!ec || fs::exists(fs::symlink_status(target, absent))) return true;
+    // A name the file system cannot hold (a ":" on a USB stick), a read-only medium, no rights.
+    std::cout << "ошибка: не удалось создать папку " << args.Target << ": "
+              << FailureText(ec, target) << " (ничего не записано)\n";
+    return false;
+}
+
+// After the swap: true, said, when the new set cannot be checked (the build was interrupted,
+// or the folder went away with the medium).
+bool SaidSwappedButNotChecked(const BuildArgs& args, const fs::path& target,
+                              const InterruptCatcher& interrupts) {
+    if (interrupts.Interrupted()) {
+        std::cout << "Сборка прервана, когда набор уже был заменён: тест собран в " << args.Target
+                  << ", но не проверен.\n";
+        return true;
+    }
+    if (const std::optional<std::error_code> gone = SetGone(target)) {
+        std::cout << "Набор в " << args.Target
+                  << " заменён новым (он проверен до замены), но папка сразу после этого стала "
+                     "недоступна: "
+                  << FailureText(*gone)
+                  << ". Если флешку вынули, вставьте её снова и проверьте набор: geotest-cli "
+                     "check "
+                  << args.Target << '\n';
+        return true;
+    }
+    return false;
+}
+
+// A set written but not swapped in is taken away whole.
+void DropStaging(const fs::path& target) {
+    std::error_code ignored;
+    fs::remove_all(SwapStaging(target), ignored);
+}
+
+// The source read and parsed, its pictures found and read, with every error found so far.
+struct ReadSource {
+    std::vector<SourceQuestion> Questions;
+    std::vector<SourceError> Errors;
+    std::vector<fs::path> Files;
+    std::vector<TBitmap> Pictures;
+};
+std::optional<ReadSource> ReadTheSource(const BuildArgs& args) {
     const fs::path source = FsPath(args.Source);
-    const fs::path target = FsPath(args.Target);
     const auto bytes = ReadWholeFile(source);
     if (!bytes) {
         SayError(args.Source, 0, "файл не читается или его нет");
-        return 1;
+        return std::nullopt;
     }
-    std::vector<SourceQuestion> questions;
-    std::vector<SourceError> errors = ParseSource(*bytes, questions);
-    const std::vector<fs::path> files = FindPictures(source, questions, errors);
-    std::vector<TBitmap> pictures = ReadPictures(files, questions, errors);
+    ReadSource read;
+    read.Errors = ParseSource(*bytes, read.Questions);
+    read.Files = FindPictures(source, read.Questions, read.Errors);
+    read.Pictures = ReadPictures(read.Files, read.Questions, read.Errors);
+    return read;
+}
+
+int Build(const BuildArgs& args) {
+    const fs::path target = FsPath(args.Target);
+    std::optional<ReadSource> read = ReadTheSource(args);
+    if (!read) return 1;
+    auto& [questions, errors, files, pictures] = *read;
 
     // From the first write on, Ctrl-C and the like stop the build where it leaves the old set or
     // the new one whole and nothing else behind.
     InterruptCatcher interrupts;
     std::error_code ec;
-    const bool created = fs::create_directories(target, ec);
-    std::error_code absent;
-    if (ec && !fs::exists(fs::symlink_status(target, absent))) {
-        // A name the file system cannot hold (a ":" on a USB stick), a read-only medium, no rights.
-        std::cout << "ошибка: не удалось создать папку " << args.Target << ": "
-                  << FailureText(ec, target) << " (ничего не записано)\n";
-        return 1;
-    }
+    bool created = false;
+    if (!MakeTarget(args, target, created)) return 1;
     std::optional<FolderLock> lock = HoldTarget(args.Target, target, &interrupts);
     const auto giveUp = [&](int status) {
         lock.reset();                         // on Windows, a file in the folder
@@ -481,72 +561,33 @@ int Build(const BuildArgs& args) {
     if (!lock) return giveUp(1);
     if (!FinishInterrupted(args, target)) return giveUp(1);
     const std::vector<fs::path> existing = DataSetFoldersIn(target);
-    if (!existing.empty() && !args.Force) {
-        if (IsWholeSet(existing)) {
-            std::cout << "ошибка: в папке " << args.Target << " уже есть набор ("
-                      << HostPathOf(existing.front().filename())
-                      << "): ничего не записано (добавьте --force, чтобы заменить его)\n";
-        } else {
-            // A teacher's own folder of pictures named "Pic" beside the source, say.
-            std::string names;
-            for (const fs::path& folder : existing)
-                names += (names.empty() ? "«" : ", «") + HostPathOf(folder.filename()) + "»";
-            std::cout << "ошибка: в папке " << args.Target << " есть " << names
-                      << ", но это не набор (в наборе три папки: Question, Pic и Answer), а "
-                         "сборка записала бы на это место свою: переименуйте или перенесите "
-                         "это, или соберите тест в другую папку (ничего не записано)\n";
-        }
-        return giveUp(1);
-    }
+    if (FoldersInTheWay(args, existing)) return giveUp(1);
     RefuseFilesInReplacedFolders(args, existing, questions, files, errors);
     RefuseOthersFilesInReplacedFolders(args, existing, errors);
-    std::stable_sort(errors.begin(), errors.end(), [](const SourceError& a, const SourceError& b) {
-        return (a.Line == 0 ? INT_MAX : a.Line) < (b.Line == 0 ? INT_MAX : b.Line);
-    });
-    for (const SourceError& e : errors) SayError(args.Source, e.Line, e.What, e.Warning);
-    if (std::any_of(errors.begin(), errors.end(),
-                    [](const SourceError& e) { return !e.Warning; })) {
+    const auto notBuilt = [&] {
         std::cout << "Тест не собран: исправьте ошибки в " << args.Source << " (в папке "
                   << args.Target << " ничего не изменено).\n";
         return giveUp(1);
-    }
+    };
+    if (!SayErrors(args, errors)) return notBuilt();
 
-    std::vector<std::string> old, fresh;
+    std::vector<std::string> old, fresh(DataSetFolderNames.begin(), DataSetFolderNames.end());
     for (const fs::path& folder : existing) old.push_back(HostPathOf(folder.filename()));
-    for (const std::string_view folder : DataSetFolderNames) fresh.emplace_back(folder);
     bool written = WriteDataSet(SwapStaging(target), questions, pictures, interrupts, ec);
     if (written && !StagedSetPasses(args, questions, SwapStaging(target))) {
-        std::error_code ignored;
-        fs::remove_all(SwapStaging(target), ignored);
-        std::cout << "Тест не собран: исправьте ошибки в " << args.Source << " (в папке "
-                  << args.Target << " ничего не изменено).\n";
-        return giveUp(1);
+        DropStaging(target);
+        return notBuilt();
     }
     written = written && SwapFolders(target, old, fresh, ec);
     if (!written) {
-        std::error_code ignored;
-        fs::remove_all(SwapStaging(target), ignored);
+        DropStaging(target);
         if (interrupts.Interrupted()) return stopNow(untouched);
         std::cout << "ошибка: не удалось записать тест в " << args.Target << Why(ec)
                   << (existing.empty() ? " (ничего не записано)\n"
                                        : " (прежний набор не тронут)\n");
         return giveUp(1);
     }
-    if (interrupts.Interrupted()) {
-        std::cout << "Сборка прервана, когда набор уже был заменён: тест собран в " << args.Target
-                  << ", но не проверен.\n";
-        return giveUp(1);
-    }
-    if (const std::optional<std::error_code> gone = SetGone(target)) {
-        std::cout << "Набор в " << args.Target
-                  << " заменён новым (он проверен до замены), но папка сразу после этого стала "
-                     "недоступна: "
-                  << FailureText(*gone)
-                  << ". Если флешку вынули, вставьте её снова и проверьте набор: geotest-cli "
-                     "check "
-                  << args.Target << '\n';
-        return giveUp(1);
-    }
+    if (SaidSwappedButNotChecked(args, target, interrupts)) return giveUp(1);
     std::cout << "Тест собран в " << args.Target << ". Проверка:\n";
     const int status = CheckCommand({args.Target});
     return giveUp(status);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/Check.h"
@@ -42,159 +43,165 @@ class Report {
     int notes_ = 0;
 };
 
-const std::string kArea =
-    std::to_string(PictureAreaWidth) + "×" + std::to_string(PictureAreaHeight);
+// Each kind's wording, in the order of Kind; {name} is filled in by Wording below.
+struct WordingRow {
+    Kind What;
+    std::string_view Text;
+};
+constexpr WordingRow kWordings[] = {
+    {Kind::BuildInterrupted,
+     "сборка теста в эту папку была прервана, набор может быть неполным (завершите её: "
+     "geotest-cli build --finish {folder})"},
+    {Kind::BuildLeftovers,
+     "прерванная сборка оставила в папке скрытые {detail}: набор цел, а их уберёт geotest-cli "
+     "build --finish {folder}"},
+    {Kind::NameTwins,
+     "имена {detail} различаются только регистром букв или похожими русскими и латинскими "
+     "буквами: программа возьмёт одно из них, а при копировании на Windows или флешку останется "
+     "одно (оставьте одно, другие переименуйте или удалите)"},
+    {Kind::Found, "найден"},
+    {Kind::FoundInOtherCase, "найден (программа ищет «{file}», регистр букв не важен)"},
+    {Kind::FolderMissing, "нет папки для этого файла (создайте её в папке теста)"},
+    {Kind::FileMissing, "файла нет (положите его в эту папку под этим именем)"},
+    {Kind::Unreachable, "файл недоступен (проверьте права на папки по пути к нему)"},
+    {Kind::NotARegularFile,
+     "это не обычный файл или его нельзя прочитать (на его месте должен быть обычный файл, "
+     "доступный для чтения)"},
+    {Kind::CannotOpen, "файл не открывается: {detail}"},
+    {Kind::LoadFails, "программа покажет «{detail}»{picture hint}"},
+    {Kind::TextInUtf8,
+     "текст сохранён в UTF-8, а не в Windows-1251: программа покажет его искажённым{fix}"},
+    {Kind::TextInUtf16,
+     "текст сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ученик увидит «яю» и "
+     "непонятные знаки{fix}"},
+    {Kind::TextInDamagedUtf8,
+     "текст сохранён в UTF-8, и файл повреждён (лишний байт или оборванный знак): программа "
+     "покажет его искажённым (откройте его, исправьте и сохраните в кодировке Windows-1251)"},
+    {Kind::TextInOtherCodePage,
+     "текст сохранён в кодировке {detail}, а не в Windows-1251: ученик увидит вместо русских "
+     "букв непонятные знаки{fix}"},
+    {Kind::TextAfterUtf8Mark,
+     "текст в Windows-1251, но начинается с метки UTF-8 (BOM): ученик увидит в его начале "
+     "«п»ї»{fix}"},
+    {Kind::TextEmpty, "файл пуст: поле вопроса будет пустым (впишите в него текст вопроса)"},
+    {Kind::TextTallerThanBox,
+     "текст занимает около {count} строк, а в поле вопроса видно около {visible lines}: "
+     "остальное ученик увидит, только двигая курсор"},
+    {Kind::TextHiddenAfterZeroByte,
+     "в строке {line} стоит нулевой байт: программа покажет текст только до него, и ученик не "
+     "увидит остального ({count} знаков, начиная с «{detail}»; удалите этот байт или сохраните "
+     "текст заново)"},
+    {Kind::TextOptionNotTickable,
+     "строка {line}: вариант «{detail}» ученик отметить не сможет: флажков десять, А Б В Г Д Е "
+     "Ж З И К (без Й)"},
+    {Kind::TextSameAsEarlier,
+     "текст слово в слово совпадает с текстом вопроса {count} (не скопирован ли вопрос по "
+     "ошибке?)"},
+    {Kind::PictureEmpty, "файл пуст: область картинки останется пустой"},
+    {Kind::PictureCutShort,
+     "файл картинки {detail} обрывается: в нём {count}% её строк, остальное ученик увидит "
+     "чёрным (сохраните картинку заново или соберите тест командой geotest-cli build)"},
+    {Kind::PictureLarger,
+     "картинка {detail} больше области {area}: видна только её левая верхняя часть {area} "
+     "(уменьшите её до {area} или соберите тест командой geotest-cli build)"},
+    {Kind::PictureSmaller,
+     "картинка {detail} меньше области {area}: она займёт её левый верхний угол, остальное "
+     "останется цветом окна"},
+    {Kind::PictureSameAsEarlier,
+     "та же картинка, что у вопроса {count}: ученик увидит её в обоих вопросах (не забыли ли её "
+     "заменить?)"},
+    {Kind::KeyInUtf8,
+     "ключ сохранён в UTF-8, а не в Windows-1251: ни одна его строка не совпадёт с буквой "
+     "варианта{fix}"},
+    {Kind::KeyInUtf16,
+     "ключ сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ни одна его строка не "
+     "совпадёт с буквой варианта{fix}"},
+    {Kind::KeyInDamagedUtf8,
+     "ключ сохранён в UTF-8, и файл повреждён (лишний байт или оборванный знак): ни одна его "
+     "строка не совпадёт с буквой варианта (впишите буквы заново и сохраните в кодировке "
+     "Windows-1251)"},
+    {Kind::KeyInOtherCodePage,
+     "ключ сохранён в кодировке {detail}, а не в Windows-1251: ни одна его строка не совпадёт с "
+     "буквой варианта{fix}"},
+    {Kind::KeyAfterUtf8Mark,
+     "ключ начинается с метки UTF-8 (BOM): его первая строка не совпадёт с буквой варианта{fix}"},
+    {Kind::KeyLineShortI,
+     "{names no option}буквы Й среди вариантов нет (после И идёт К): напишите И или К"},
+    {Kind::KeyLineSpaces,
+     "{names no option}лишние пробелы вокруг буквы: оставьте в строке только «{meant}»"},
+    {Kind::KeyLineLatin, "{names no option}латинская буква, а нужна русская: {write Russian}"},
+    {Kind::KeyLineLowerCase, "{names no option}строчная буква, а нужна заглавная: {write}"},
+    {Kind::KeyLineOther,
+     "{names no option}нужна одна заглавная русская буква А Б В Г Д Е Ж З И К, по одной на "
+     "строке"},
+    {Kind::KeyLineBlank,
+     "строка {line} состоит из одних пробелов: программа её пропустит (можно удалить пробелы)"},
+    {Kind::KeyLineCtrlZ,
+     "строка {line}: знак Ctrl-Z (конец файла в старых редакторах) обрывает её, и программа не "
+     "прочитает «{detail}»: верный ответ ученика засчитается как ошибка (удалите этот знак)"},
+    {Kind::KeyLetterTwice,
+     "буква {detail} стоит в {count} строках: за отмеченный вариант засчитается {count} "
+     "правильных ответа (оставьте её в одной строке, если так не задумано)"},
+    {Kind::KeyNamesNoOption,
+     "ключ не называет ни одного варианта: любой отмеченный вариант будет ошибкой (впишите "
+     "правильные буквы, по одной на строке)"},
+    {Kind::KeyLinesPastTenth,
+     "строки после десятой программа не читает (перенесите буквы выше или удалите лишние "
+     "строки)"},
+};
+constexpr bool EveryKindWorded() {
+    std::size_t row = 0;
+    for (const WordingRow& wording : kWordings) {
+        if (static_cast<std::size_t>(wording.What) != row++) return false;
+    }
+    return row == static_cast<std::size_t>(Kind::KeyLinesPastTenth) + 1;
+}
+static_assert(EveryKindWorded(), "kWordings: one row a Kind, in Kind's order");
 
 // A finding in a teacher's words; folder is the data set's folder as the teacher named it.
 // After a --fix-encoding run the hint to run it is left out: what it could convert it has.
 std::string Wording(const Finding& f, const std::string& folder, bool fixed = false) {
-    const std::string kFixHint = fixed ? "" : " (исправить: geotest-cli check --fix-encoding)";
-    const std::string line =
-        "строка " + std::to_string(f.Line) + " «" + f.Detail + "» не называет ни одного варианта: ";
-    switch (f.What) {
-        case Kind::BuildInterrupted:
-            return "сборка теста в эту папку была прервана, набор может быть неполным "
-                   "(завершите её: geotest-cli build --finish " +
-                   folder + ")";
-        case Kind::BuildLeftovers:
-            return "прерванная сборка оставила в папке скрытые " + f.Detail +
-                   ": набор цел, а их уберёт geotest-cli build --finish " + folder;
-        case Kind::NameTwins:
-            return "имена " + f.Detail +
-                   " различаются только регистром букв или похожими русскими и латинскими "
-                   "буквами: программа возьмёт одно из них, а при копировании на Windows или "
-                   "флешку останется одно (оставьте одно, другие переименуйте или удалите)";
-        case Kind::Found:
-            return "найден";
-        case Kind::FoundInOtherCase:
-            return "найден (программа ищет «" + f.File + "», регистр букв не важен)";
-        case Kind::FolderMissing:
-            return "нет папки для этого файла (создайте её в папке теста)";
-        case Kind::FileMissing:
-            return "файла нет (положите его в эту папку под этим именем)";
-        case Kind::Unreachable:
-            return "файл недоступен (проверьте права на папки по пути к нему)";
-        case Kind::NotARegularFile:
-            return "это не обычный файл или его нельзя прочитать (на его месте должен быть "
-                   "обычный файл, доступный для чтения)";
-        case Kind::CannotOpen:
-            return "файл не открывается: " + f.Detail;
-        case Kind::LoadFails:
-            return "программа покажет «" + f.Detail + "»" +
-                   (f.File.starts_with(std::string(PictureFolder) + "/")
-                        ? " (сохраните картинку заново как BMP или соберите тест командой "
-                          "geotest-cli build)"
-                        : std::string());
-        case Kind::TextInUtf8:
-            return "текст сохранён в UTF-8, а не в Windows-1251: программа покажет его искажённым" +
-                   kFixHint;
-        case Kind::TextInUtf16:
-            return "текст сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ученик "
-                   "увидит "
-                   "«яю» и непонятные знаки" +
-                   kFixHint;
-        case Kind::TextInDamagedUtf8:
-            return "текст сохранён в UTF-8, и файл повреждён (лишний байт или оборванный знак): "
-                   "программа покажет его искажённым (откройте его, исправьте и сохраните в "
-                   "кодировке Windows-1251)";
-        case Kind::TextInOtherCodePage:
-            return "текст сохранён в кодировке " + f.Detail +
-                   ", а не в Windows-1251: ученик увидит вместо русских букв непонятные знаки" +
-                   kFixHint;
-        case Kind::TextAfterUtf8Mark:
-            return "текст в Windows-1251, но начинается с метки UTF-8 (BOM): ученик увидит в его "
-                   "начале «п»ї»" +
-                   kFixHint;
-        case Kind::TextOptionNotTickable:
-            return "строка " + std::to_string(f.Line) + ": вариант «" + f.Detail +
-                   "» ученик отметить не сможет: флажков десять, А Б В Г Д Е Ж З И К (без Й)";
-        case Kind::TextSameAsEarlier:
-            return "текст слово в слово совпадает с текстом вопроса " + std::to_string(f.Count) +
-                   " (не скопирован ли вопрос по ошибке?)";
-        case Kind::TextEmpty:
-            return "файл пуст: поле вопроса будет пустым (впишите в него текст вопроса)";
-        case Kind::TextTallerThanBox:
-            return "текст занимает около " + std::to_string(f.Count) +
-                   " строк, а в поле вопроса видно около " +
-                   std::to_string(QuestionBoxVisibleLines) +
-                   ": остальное ученик увидит, только двигая курсор";
-        case Kind::TextHiddenAfterZeroByte:
-            return "в строке " + std::to_string(f.Line) +
-                   " стоит нулевой байт: программа покажет текст только до него, и ученик не "
-                   "увидит остального (" +
-                   std::to_string(f.Count) + " знаков, начиная с «" + f.Detail +
-                   "»; удалите этот байт или сохраните текст заново)";
-        case Kind::PictureEmpty:
-            return "файл пуст: область картинки останется пустой";
-        case Kind::PictureCutShort:
-            return "файл картинки " + f.Detail + " обрывается: в нём " + std::to_string(f.Count) +
-                   "% её строк, остальное ученик увидит чёрным (сохраните картинку заново или "
-                   "соберите тест командой geotest-cli build)";
-        case Kind::PictureLarger:
-            return "картинка " + f.Detail + " больше области " + kArea +
-                   ": видна только её левая верхняя часть " + kArea + " (уменьшите её до " + kArea +
-                   " или соберите тест командой geotest-cli build)";
-        case Kind::PictureSmaller:
-            return "картинка " + f.Detail + " меньше области " + kArea +
-                   ": она займёт её левый верхний угол, остальное останется цветом окна";
-        case Kind::PictureSameAsEarlier:
-            return "та же картинка, что у вопроса " + std::to_string(f.Count) +
-                   ": ученик увидит её в обоих вопросах (не забыли ли её заменить?)";
-        case Kind::KeyInUtf8:
-            return "ключ сохранён в UTF-8, а не в Windows-1251: ни одна его строка не совпадёт с "
-                   "буквой варианта" +
-                   kFixHint;
-        case Kind::KeyInUtf16:
-            return "ключ сохранён в UTF-16 («Юникод» Блокнота), а не в Windows-1251: ни одна его "
-                   "строка не совпадёт с буквой варианта" +
-                   kFixHint;
-        case Kind::KeyInOtherCodePage:
-            return "ключ сохранён в кодировке " + f.Detail +
-                   ", а не в Windows-1251: ни одна его строка не совпадёт с буквой варианта" +
-                   kFixHint;
-        case Kind::KeyAfterUtf8Mark:
-            return "ключ начинается с метки UTF-8 (BOM): его первая строка не совпадёт с буквой "
-                   "варианта" +
-                   kFixHint;
-        case Kind::KeyInDamagedUtf8:
-            return "ключ сохранён в UTF-8, и файл повреждён (лишний байт или оборванный знак): "
-                   "ни одна его строка не совпадёт с буквой варианта (впишите буквы заново и "
-                   "сохраните в кодировке Windows-1251)";
-        case Kind::KeyLineShortI:
-            return line + "буквы Й среди вариантов нет (после И идёт К): напишите И или К";
-        case Kind::KeyLineSpaces:
-            return line + "лишние пробелы вокруг буквы: оставьте в строке только «" + f.Meant + "»";
-        case Kind::KeyLineLatin:
-            return line + "латинская буква, а нужна русская" +
-                   (f.Meant.empty() ? ": напишите одну из А Б В Г Д Е Ж З И К"
-                                    : ": напишите русскую «" + f.Meant + "»");
-        case Kind::KeyLineLowerCase:
-            return line + "строчная буква, а нужна заглавная" +
-                   (f.Meant.empty() ? ": напишите одну из А Б В Г Д Е Ж З И К"
-                                    : ": напишите «" + f.Meant + "»");
-        case Kind::KeyLineOther:
-            return line +
-                   "нужна одна заглавная русская буква А Б В Г Д Е Ж З И К, по одной на строке";
-        case Kind::KeyLineCtrlZ:
-            return "строка " + std::to_string(f.Line) +
-                   ": знак Ctrl-Z (конец файла в старых редакторах) обрывает её, и программа не "
-                   "прочитает «" +
-                   f.Detail + "»: верный ответ ученика засчитается как ошибка (удалите этот знак)";
-        case Kind::KeyLineBlank:
-            return "строка " + std::to_string(f.Line) +
-                   " состоит из одних пробелов: программа её пропустит (можно удалить пробелы)";
-        case Kind::KeyLetterTwice:
-            return "буква " + f.Detail + " стоит в " + std::to_string(f.Count) +
-                   " строках: за отмеченный вариант засчитается " + std::to_string(f.Count) +
-                   " правильных ответа (оставьте её в одной строке, если так не задумано)";
-        case Kind::KeyNamesNoOption:
-            return "ключ не называет ни одного варианта: любой отмеченный вариант будет ошибкой "
-                   "(впишите правильные буквы, по одной на строке)";
-        case Kind::KeyLinesPastTenth:
-            return "строки после десятой программа не читает (перенесите буквы выше или удалите "
-                   "лишние строки)";
+    const std::string area =
+        std::to_string(PictureAreaWidth) + "×" + std::to_string(PictureAreaHeight);
+    const std::string anyLetter = "напишите одну из А Б В Г Д Е Ж З И К";
+    const auto value = [&](std::string_view name) -> std::string {
+        if (name == "folder") return folder;
+        if (name == "file") return f.File;
+        if (name == "detail") return f.Detail;
+        if (name == "meant") return f.Meant;
+        if (name == "line") return std::to_string(f.Line);
+        if (name == "count") return std::to_string(f.Count);
+        if (name == "area") return area;
+        if (name == "visible lines") return std::to_string(QuestionBoxVisibleLines);
+        if (name == "fix") return fixed ? "" : " (исправить: geotest-cli check --fix-encoding)";
+        if (name == "names no option")
+            return "строка " + std::to_string(f.Line) + " «" + f.Detail +
+                   "» не называет ни одного варианта: ";
+        if (name == "picture hint")
+            return f.File.starts_with(std::string(PictureFolder) + "/")
+                       ? " (сохраните картинку заново как BMP или соберите тест командой "
+                         "geotest-cli build)"
+                       : "";
+        if (name == "write Russian")
+            return f.Meant.empty() ? anyLetter : "напишите русскую «" + f.Meant + "»";
+        if (name == "write") return f.Meant.empty() ? anyLetter : "напишите «" + f.Meant + "»";
+        return "{" + std::string(name) + "}";
+    };
+    const std::string_view text = kWordings[static_cast<std::size_t>(f.What)].Text;
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        const std::size_t close = open == text.npos ? open : text.find('}', open);
+        if (close == text.npos) {
+            out += text.substr(at);
+            break;
+        }
+        out += text.substr(at, open - at);
+        out += value(text.substr(open + 1, close - open - 1));
+        at = close + 1;
     }
-    return {};
+    return out;
 }
 
 // A free name for the backup of original: NAME.bak, or NAME.bak.2, .3, ... when an older backup

@@ -1,7 +1,7 @@
 #include "tools/WholeFile.h"
 
 #include "platform/Cp1251.h"
-#include "platform/FolderLock.h"
+#include "platform/FileWrites.h"
 #include "platform/HostText.h"
 
 #include <cerrno>

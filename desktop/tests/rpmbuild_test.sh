@@ -19,6 +19,27 @@ if command -v ccache >/dev/null; then
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
   export CCACHE_BASEDIR="$out" CCACHE_NOHASHDIR=1
 fi
+# The recipe's build requirements: one for each library the build finds (xcb and stb in
+# forms/ and platform/, libjpeg, Qt), each met on this machine by the Debian package of the same
+# files. rpmbuild itself is run with --nodeps below, since Debian's rpm database is empty.
+requires=$(rpmspec -q --buildrequires "${with[@]}" "$src/desktop/rpm/geotest.rpmbuild")
+for needed in "pkgconfig(xcb)" "pkgconfig(libjpeg)" "/usr/include/stb/stb_image.h" \
+              "cmake(Qt${qt}Widgets)" "gcc-c++"; do
+  expect grep -qxF "$needed" <<<"$requires"
+done
+met() {
+  case $1 in
+    "cmake >= "*) dpkg --compare-versions "$(cmake --version | sed -n 's/^cmake version //p')" ge "${1#cmake >= }" ;;
+    gcc-c++) command -v g++ >/dev/null ;;
+    "cmake("*) find /usr/lib -name "$(sed 's/^cmake(\(.*\))$/\1/' <<<"$1")Config.cmake" | grep -q . ;;
+    "pkgconfig("*) pkg-config --exists "$(sed 's/^pkgconfig(\(.*\))$/\1/' <<<"$1")" ;;
+    /*) [ -e "$1" ] ;;
+    *) false ;;
+  esac
+}
+while IFS= read -r requirement; do
+  expect met "$requirement"
+done <<<"$requires"
 if ! rpmbuild -bb --nodeps "${with[@]}" --define "_topdir $out" --define "_smp_mflags -j$(nproc)" \
      "$src/desktop/rpm/geotest.rpmbuild" >"$out/rpmbuild.log" 2>&1; then
   tail -30 "$out/rpmbuild.log"
@@ -37,4 +58,8 @@ expect same_name
 qt_requires() { rpm -qp --requires "$1" 2>/dev/null | grep '^libQt' | sort; }
 same_qt() { diff <(qt_requires "$cpacked") <(qt_requires "$built") && [ -n "$(qt_requires "$built")" ]; }
 expect same_qt
+# The summary and description are the recipe's in both (cmake/LinuxPackage.cmake reads them).
+texts() { rpm -qp --qf '%{SUMMARY}\n%{DESCRIPTION}\n%{LICENSE}\n%{GROUP}\n%{URL}\n' "$1" 2>/dev/null; }
+same_texts() { diff <(texts "$cpacked") <(texts "$built") && grep -q "Mirovoe khozyaystvo" <(texts "$built"); }
+expect same_texts
 finish

@@ -1,7 +1,7 @@
 #pragma once
-// A data set of QuestionCount questions for the screen tests: question n's text names n, its picture
-// (400 x 300, 8 bits, so the area shows only part of it) is filled with a colour that tells n
-// and has a white top-left pixel, and its key is А and В.
+// A data set of QuestionCount questions for the screen tests: question n's text names n, its
+// picture (400 x 300, 8 bits, so the area shows only part of it) is filled with a colour that tells
+// n and has a white top-left pixel, and its key is А and В.
 
 #include <string>
 
