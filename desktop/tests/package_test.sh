@@ -65,8 +65,7 @@ if command -v lintian >/dev/null; then
   lintian_clean() { lintian --fail-on error,warning "$1" 2>&1 | grep -v 'running with root privileges'; return "${PIPESTATUS[0]}"; }
   expect lintian_clean "$deb"
 else
-  echo "FAIL: lintian is missing (scripts/install-deps.sh installs it)"
-  failures=$((failures + 1))
+  fail "lintian is missing (scripts/install-deps.sh installs it)"
 fi
 expect test "$(file -b "$out/root/usr/share/icons/hicolor/32x32/apps/geotest.png" | cut -d, -f2)" = " 32 x 32"
 # Installable with apt: the dependencies resolve (a dry run, nothing is installed).

@@ -15,14 +15,13 @@ restore() {
   fi >/dev/null 2>&1
 }
 trap restore EXIT
-passes=0 failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/test_lib.sh"
 for dpi in 96 120 144 192; do
   "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   if GEOTEST_DPI=$dpi "$wine" "$exe" --gtest_brief=1; then
-    echo "PASS: the windows at $dpi dpi"; passes=$((passes + 1))
+    pass "the windows at $dpi dpi"
   else
-    echo "FAIL: the windows at $dpi dpi"; failures=$((failures + 1))
+    fail "the windows at $dpi dpi"
   fi
 done
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

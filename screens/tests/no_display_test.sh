@@ -5,7 +5,7 @@
 # Usage: no_display_test.sh GEOTEST SAMPLE_DIR
 set -uo pipefail
 geotest=$1 sample=$2
-passes=0 failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/test_lib.sh"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 # The environment's DISPLAY, and what the message should name.
@@ -16,13 +16,12 @@ while IFS='|' read -r display named; do
   code=$?
   if [ "$code" = 1 ] && grep -q "нет графического сеанса рабочего стола ($named)" "$out" &&
      grep -q "^  geotest-cli run$" "$out" && ! grep -qi "qt" "$out"; then
-    echo "PASS: DISPLAY '${display}': exit 1 and the Russian message"; passes=$((passes + 1))
+    pass "DISPLAY '${display}': exit 1 and the Russian message"
   else
-    echo "FAIL: DISPLAY '${display}': exit $code, said:"; cat "$out"; failures=$((failures + 1))
+    fail "DISPLAY '${display}': exit $code, said:"; cat "$out"
   fi
 done <<'ROWS'
 |переменная DISPLAY не задана
 :197|недоступен дисплей :197
 ROWS
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -15,13 +15,9 @@ wine=${WINE:-/usr/lib/wine/wine64}
 export WINEDEBUG=-all
 
 source "$(dirname "${BASH_SOURCE[0]}")/xtest_lib.sh"
-if [ -n "${DISPLAY:-}" ] && wmctrl -m >/dev/null 2>&1; then
-  work=$(mktemp -d)
-  trap 'kill $(jobs -p) 2>/dev/null; setxkbmap -layout us; rm -rf "$work"' EXIT
-else
-  start_xvfb
-  start_wm openbox || { echo "openbox did not start"; exit 1; }
-fi
+use_display_with_wm
+# The shared display's keyboard is given back as it was.
+[ -n "$shared_display" ] && on_exit 'setxkbmap -layout us'
 # Russian keys on the keyboard, as a Russian pupil's: Wine reads the layout as a program starts.
 setxkbmap -layout ru || { echo "setxkbmap failed: run scripts/install-deps.sh"; exit 1; }
 

@@ -6,12 +6,7 @@
 # Titles searched for and names typed are Cyrillic: UTF-8 whatever locale the caller has.
 export LC_ALL=C.UTF-8
 
-passes=0
-failures=0
-pass() { echo "PASS: $1"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-skip() { echo "SKIP: $1"; }
-finish() { echo "$passes passed, $failures failed"; [ "$failures" -eq 0 ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/test_lib.sh"
 
 title_start="Тест по географии"
 title_results="Результаты теста по географии"
@@ -31,7 +26,7 @@ start_xvfb() {
   work=$(mktemp -d)
   # Whatever the caller had to do at exit (a run's stage times) is done after.
   _caller_exit_trap=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")
-  trap 'kill $(jobs -p) 2>/dev/null; [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; kill $xvfb 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"; eval "$_caller_exit_trap"' EXIT
+  trap 'eval "${_at_exit:-}"; kill $(jobs -p) 2>/dev/null; [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; kill $xvfb 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"; eval "$_caller_exit_trap"' EXIT
   # -noreset: a window manager may otherwise fail to connect once the last client has left.
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/.display" \
     >/dev/null 2>&1 &
@@ -48,6 +43,25 @@ start_xvfb() {
   display=":$number"
   export DISPLAY=$display
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+}
+
+# on_exit COMMAND: run at exit, before the display and the scratch folder go (last given, first
+# run).
+on_exit() { _at_exit="$1; ${_at_exit:-}"; }
+
+# The display of DISPLAY when a window manager answers there (scripts/test-windows.sh gives one
+# to a whole run; shared_display=1), else an Xvfb of the test's own with openbox; a scratch
+# folder $work either way.
+use_display_with_wm() {
+  shared_display=
+  if [ -n "${DISPLAY:-}" ] && wmctrl -m >/dev/null 2>&1; then
+    shared_display=1
+    work=$(mktemp -d)
+    trap 'eval "${_at_exit:-}"; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+  else
+    start_xvfb
+    start_wm openbox || { echo "openbox did not start"; exit 1; }
+  fi
 }
 
 # The command that starts window manager $1 standalone on the display.

@@ -7,10 +7,7 @@ set -uo pipefail
 wine=$1 cli=$(realpath "$2") sample=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION CONDITION
-  if eval "$2"; then echo "PASS: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/test_lib.sh"
 windowing='(user32|gdi32|comctl32|ole32|oleacc)\.dll'
 # The DLLs a run's own process loaded, as Wine's loader reports them (lines "pid:tid:..."; a
 # Wine server starting up runs processes of its own that load them all).
@@ -43,5 +40,4 @@ loads_no_windowing build "$dlls"
 dlls=$(loaded preview "$work/preview")
 check "preview loads user32 when it draws" 'grep -qx user32.dll <<<"$dlls"'
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish

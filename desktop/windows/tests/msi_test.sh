@@ -17,15 +17,9 @@ source "$root/screens/tests/xtest_lib.sh"
 export WINEDEBUG=-all
 # No menu entries of the test prefixes on this machine's own desktop.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d"
-if [ -n "${DISPLAY:-}" ] && wmctrl -m >/dev/null 2>&1; then
-  work=$(mktemp -d)
-  trap 'kill $(jobs -p) 2>/dev/null; [[ ${WINEPREFIX:-} == "$work"/* ]] && /usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
-else
-  start_xvfb
-  start_wm openbox || { echo "openbox did not start"; exit 1; }
-  trap 'kill $(jobs -p) 2>/dev/null; [[ ${WINEPREFIX:-} == "$work"/* ]] && /usr/lib/wine/wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-fi
-check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+use_display_with_wm
+# The last scenario's Wine server ends with the test (the build's own prefix is left alone).
+on_exit '[[ ${WINEPREFIX:-} == "$work"/* ]] && /usr/lib/wine/wineserver -k 2>/dev/null'
 
 msi64=$(ls "$build"/geotest-*-x64.msi 2>/dev/null | head -1)
 msi32=$(ls "$build"/geotest-*-x86.msi 2>/dev/null | head -1)

@@ -10,10 +10,7 @@ build=$1 sample=$2
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 source "$root/scripts/windows-lib.sh"
 export WINEDEBUG=-all
-passes=0 failures=0
-pass() { echo "PASS: $1"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
-check() { if eval "$2"; then pass "$1"; else fail "$1"; fi; }
+source "$root/testing/test_lib.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -110,5 +107,4 @@ check "uninstalling removes the programs and the Start-menu entries" '[ ! -e "$p
 check "uninstalling leaves the teacher's test" '[ -f "$documents/Question/Question 1.txt" ]'
 rm -rf "$documents"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

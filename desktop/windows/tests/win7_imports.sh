@@ -11,7 +11,7 @@ prefix=$1
 shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passes=0 failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/../../../testing/test_lib.sh"
 
 for exe in "$@"; do
   name=$(basename "$exe")
@@ -27,11 +27,11 @@ for exe in "$@"; do
   if [ -n "$descriptors" ]; then
     # shellcheck disable=SC2086  # one address each
     python3 "$(dirname "$0")/delay_imports.py" "$exe" $descriptors >>"$work/imports" ||
-      { echo "FAIL: $name: its delayed imports could not be read"; failures=$((failures + 1)); continue; }
+      { fail "$name: its delayed imports could not be read"; continue; }
   fi
   sort -u -o "$work/imports" "$work/imports"
   if [ ! -s "$work/imports" ]; then
-    echo "FAIL: $name: no imports read"; failures=$((failures + 1)); continue
+    fail "$name: no imports read"; continue
   fi
   {
     echo '#include <windows.h>'
@@ -51,13 +51,11 @@ for exe in "$@"; do
   newer=$(sed -n "s/.*'::\([A-Za-z0-9_]*\)' has not been declared.*/\1/p; s/.*'\([A-Za-z0-9_]*\)' is not a member of '::'.*/\1/p" \
           "$work/errors" | sort -u | tr '\n' ' ')
   if [ -n "$newer" ]; then
-    echo "FAIL: $name imports what Windows 7 lacks: $newer"; failures=$((failures + 1))
+    fail "$name imports what Windows 7 lacks: $newer"
   elif [ -s "$work/errors" ]; then
-    echo "FAIL: $name: the probe did not compile"; head -20 "$work/errors"; failures=$((failures + 1))
+    fail "$name: the probe did not compile"; head -20 "$work/errors"
   else
-    echo "PASS: $name imports only what Windows 7 has ($(wc -l <"$work/imports") functions)"
-    passes=$((passes + 1))
+    pass "$name imports only what Windows 7 has ($(wc -l <"$work/imports") functions)"
   fi
 done
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
