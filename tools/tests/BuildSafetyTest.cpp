@@ -212,7 +212,6 @@ TEST_F(BuildSafety, CtrlCWhileWaitingForAnotherBuildChangesNothing) {
     bool busy = false;
     auto lock = FolderLock::TryHold(Out(), busy);
     ASSERT_TRUE(lock.has_value());
-    const auto start = std::chrono::steady_clock::now();
     const auto result = testing::InterruptCli(dir_.Path(), {"build", "--force", "g.txt", "out"},
                                               "занята другой командой build: жду её конца");
     lock.reset();  // on Windows, a file in the folder
@@ -224,7 +223,9 @@ TEST_F(BuildSafety, CtrlCWhileWaitingForAnotherBuildChangesNothing) {
     EXPECT_NE(result.out.find("Сборка прервана: в папке out ничего не изменено."),
               std::string::npos)
         << result.out;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    // Stopped while waiting, not after waiting the wait out (no clock: a loaded machine starts
+    // the program slowly, under Wine above all).
+    EXPECT_EQ(result.out.find("дождитесь её конца и повторите"), std::string::npos) << result.out;
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
     EXPECT_TRUE(Hidden(Out()).empty());
 }
@@ -272,14 +273,13 @@ TEST_F(BuildSafety, AFolderNameTheDiskCannotHoldIsSaidSo) {
 // A file where the folder should be: said at once, not after waiting for a build that is not.
 TEST_F(BuildSafety, AnOutputThatIsNoFolderIsRefusedAtOnce) {
     dir_.Write("out", "a teacher's file");
-    const auto start = std::chrono::steady_clock::now();
     const auto result = Build("Б");
     EXPECT_EQ(result.status, 1) << result.out;
     EXPECT_NE(result.out.find("ошибка: в папку out нельзя записать (это не папка или нет прав на "
                               "неё): ничего не записано"),
               std::string::npos)
         << result.out;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(result.out.find("жду её конца"), std::string::npos) << result.out;  // no waiting
     EXPECT_EQ(Slurp(Out()), "a teacher's file");
 }
 
