@@ -73,7 +73,9 @@ BENCHMARK_CAPTURE(OursClipped, 320x240_24bit, 320, 240, 24, false);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QImageReader::setAllocationLimit(0);  // Qt refuses pictures over 128 MB by default
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QImageReader::setAllocationLimit(0);  // Qt 6 refuses pictures over 128 MB by default
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
