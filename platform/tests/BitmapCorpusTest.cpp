@@ -1,7 +1,8 @@
-// Suite: the bitmap reader on the public BMP suite, against its reference PNGs (read by Qt).
+// Suite: the bitmap reader on the public BMP suite, against its reference PNGs (read by stb_image,
+// the project's own PNG reader for the tools, so no toolkit is needed on either host).
 #include <gtest/gtest.h>
 
-#include <QImage>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,31 @@
 #include "platform/Bitmap.h"
 #include "platform/Failure.h"
 #include "testing/Slurp.h"
+
+#define STBI_NO_STDIO
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#pragma GCC diagnostic ignored "-Wuseless-cast"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wcast-align"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace geotest {
 namespace {
@@ -48,16 +74,45 @@ std::vector<Entry> Manifest() {
     return entries;
 }
 
+// A reference PNG's pixels as 0xAARRGGBB with the alpha made opaque (the reader shows no
+// transparency); sixteen-bit channels rounded to eight. Empty when it cannot be read.
+struct Reference {
+    int Width = 0, Height = 0;
+    std::vector<std::uint32_t> Pixels;
+    std::uint32_t At(int x, int y) const {
+        return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+Reference ReadPng(const std::filesystem::path& path) {
+    const std::string bytes = Slurp(path);
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    Reference ref;
+    int channels = 0;
+    stbi_us* pixels = stbi_load_16_from_memory(data, size, &ref.Width, &ref.Height, &channels, 4);
+    if (pixels == nullptr) return {};
+    const auto eight = [](stbi_us v) {
+        return static_cast<std::uint32_t>((v * 255u + 32767u) / 65535u);
+    };
+    ref.Pixels.resize(static_cast<std::size_t>(ref.Width) * static_cast<std::size_t>(ref.Height));
+    for (std::size_t i = 0; i < ref.Pixels.size(); ++i) {
+        const stbi_us* p = pixels + 4 * i;
+        ref.Pixels[i] = 0xFF000000u | eight(p[0]) << 16 | eight(p[1]) << 8 | eight(p[2]);
+    }
+    stbi_image_free(pixels);
+    return ref;
+}
+
 // Whether the decoded pixels equal the reference's, ignoring its transparency.
-bool SamePixels(const TBitmap& bitmap, const QImage& reference, std::string& why) {
-    const QImage ref = reference.convertToFormat(QImage::Format_ARGB32);
-    if (ref.width() != bitmap.Width || ref.height() != bitmap.Height) {
+bool SamePixels(const TBitmap& bitmap, const Reference& ref, std::string& why) {
+    if (ref.Width != bitmap.Width || ref.Height != bitmap.Height) {
         why = "size " + std::to_string(bitmap.Width) + "x" + std::to_string(bitmap.Height);
         return false;
     }
-    for (int y = 0; y < ref.height(); ++y) {
-        for (int x = 0; x < ref.width(); ++x) {
-            const QRgb want = ref.pixel(x, y) | 0xFF000000u;
+    for (int y = 0; y < ref.Height; ++y) {
+        for (int x = 0; x < ref.Width; ++x) {
+            const std::uint32_t want = ref.At(x, y);
             if (bitmap.At(x, y) != want) {
                 std::ostringstream s;
                 s << "pixel " << x << "," << y << " is " << std::hex << bitmap.At(x, y) << " not "
@@ -94,8 +149,8 @@ TEST_F(BmpSuite, GoodFilesDecodeToTheirReferencePixels) {
         bool matched = false;
         std::string why;
         for (const std::string& ref : entry.references) {
-            const QImage image(QString::fromStdString((kSuite / ref).string()));
-            ASSERT_FALSE(image.isNull()) << ref;
+            const Reference image = ReadPng(kSuite / ref);
+            ASSERT_FALSE(image.Pixels.empty()) << ref;
             if (SamePixels(bitmap, image, why)) matched = true;
         }
         EXPECT_TRUE(matched) << why;
@@ -146,12 +201,12 @@ TEST_F(BmpSuite, NamedFiles) {
 
 TEST_F(BmpSuite, ShortFileKeepsTheRowsThatAreThere) {
     const TBitmap partial = DecodeBitmap(Slurp(kSuite / "b/shortfile.bmp"));
-    const QImage reference(QString::fromStdString((kSuite / "html/pal1.png").string()));
-    ASSERT_EQ(partial.Height, reference.height());
+    const Reference reference = ReadPng(kSuite / "html/pal1.png");
+    ASSERT_EQ(partial.Height, reference.Height);
     // Bottom-up: the bottom row is in the file, the top row is not.
     const int bottom = partial.Height - 1;
     for (int x = 0; x < partial.Width; ++x) {
-        EXPECT_EQ(partial.At(x, bottom), reference.pixel(x, bottom) | 0xFF000000u) << x;
+        EXPECT_EQ(partial.At(x, bottom), reference.At(x, bottom)) << x;
     }
     EXPECT_EQ(partial.At(0, 0), 0xFF000000u);
 }

@@ -195,7 +195,10 @@ std::string Utf8TextBytes(int n) {
     return "Вопрос номер " + std::to_string(n) + "\r\n";
 }
 
-class FaultMatrix : public ::testing::TestWithParam<std::tuple<FaultCase, int>> {
+// A whole data set in a scratch folder, the error box's texts collected, the screens gone after
+// each test.
+template <typename Param>
+class ScreensOnADataSet : public ::testing::TestWithParam<Param> {
   protected:
     void SetUp() override {
         WriteDataSet(dir_);
@@ -204,7 +207,12 @@ class FaultMatrix : public ::testing::TestWithParam<std::tuple<FaultCase, int>> 
             [this](const std::string& text) { reports_.push_back(text); });
     }
     void TearDown() override { DestroyScreens(); }
+    TempDir dir_;
+    std::vector<std::string> reports_;
+};
 
+class FaultMatrix : public ScreensOnADataSet<std::tuple<FaultCase, int>> {
+  protected:
     void Apply(File file, Fault fault, int n) {
         const std::string relative = Relative(file, n);
         const fs::path path = dir_.Path() / relative;
@@ -326,9 +334,6 @@ class FaultMatrix : public ::testing::TestWithParam<std::tuple<FaultCase, int>> 
     std::string Caption() {
         return Cp1251ToUtf8(Form2->Label1->Caption());
     }
-
-    TempDir dir_;
-    std::vector<std::string> reports_;
 };
 
 TEST_P(FaultMatrix, WholeRun) {
@@ -406,18 +411,7 @@ struct FolderCase {
     File file;
 };
 
-class MissingFolder : public ::testing::TestWithParam<FolderCase> {
-  protected:
-    void SetUp() override {
-        WriteDataSet(dir_);
-        TestRun = {};
-        Application->SetErrorReporter(
-            [this](const std::string& text) { reports_.push_back(text); });
-    }
-    void TearDown() override { DestroyScreens(); }
-    TempDir dir_;
-    std::vector<std::string> reports_;
-};
+class MissingFolder : public ScreensOnADataSet<FolderCase> {};
 
 TEST_P(MissingFolder, EachFileFailsWhereItIsNeeded) {
     const FolderCase& row = GetParam();

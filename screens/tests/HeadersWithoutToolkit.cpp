@@ -1,5 +1,6 @@
-// Compiled with no toolkit's include path: the forms' public headers, and so the screens' and the
-// tools', must not reach Qt (or any other backend's) headers.
+// Compiled with no include path but the project's (screens/tests/CMakeLists.txt): a public header
+// of the forms, and so of the screens and the tools, that reached a toolkit's headers by path
+// fails to compile here, and one that reached them another way is named below.
 #include "check/Check.h"
 #include "engine/Engine.h"
 #include "forms/Application.h"
@@ -27,4 +28,10 @@
 
 #if defined(QT_VERSION) || defined(QT_CORE_LIB) || defined(QT_WIDGETS_LIB)
 #error "a public header pulled in Qt"
+#endif
+#if defined(_WINDOWS_) || defined(_INC_WINDOWS)
+#error "a public header pulled in windows.h, the Win32 backend's"
+#endif
+#if defined(__XCB_H__)
+#error "a public header pulled in xcb, the Qt backend's X connection"
 #endif
