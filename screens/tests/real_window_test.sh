@@ -11,23 +11,9 @@ start_xvfb
 # ---- A whole test as a pupil takes it -------------------------------------------------------
 start "$sample"
 if form1=$(window_of_size "$title_start" 360x250); then
-  xdotool type --delay 20 "Римский Корсаков"
-  xdotool key Tab && xdotool type --delay 20 "Николай"
-  xdotool key Tab && xdotool type --delay 20 "Андреевич"
-  sleep 0.2
-  import -window "$form1" "$shots/start-screen.png"
-  form2=$(to_question_screen "$form1") || fail "the question screen did not appear"
-  sleep 0.3
-  import -window "$form2" "$shots/question-screen.png"
-  answer_all "$sample" "$form2"
-  if form3=$(wait_window "$title_results") && wait_gone "$title_start"; then
-    sleep 0.3
-    import -window "$form3" "$shots/results-screen.png"
-    pass "the results window replaces the question window"
+  if walk_the_test "$form1" "$sample" "" 20 0.3; then
     click "$form3" 333 364
     expect_exit_zero "Выход on the results screen exits with 0"
-  else
-    fail "no results window after fifteen answers"
   fi
 else
   fail "the start screen did not appear"

@@ -46,19 +46,7 @@ start_exe "$sample"
 if form1=$(window_of_size "$title_start" 360x250); then
   settle
   click "$form1" 60 115
-  xdotool type --delay 40 "Римский Корсаков"
-  xdotool key Tab && xdotool type --delay 40 "Николай"
-  xdotool key Tab && xdotool type --delay 40 "Андреевич"
-  sleep 0.3
-  import -window "$form1" "$shots/windows-start-screen.png"
-  form2=$(to_question_screen "$form1") || fail "the question screen did not appear"
-  sleep 0.5
-  import -window "$form2" "$shots/windows-question-screen.png"
-  answer_all "$sample" "$form2"
-  if form3=$(wait_window "$title_results") && wait_gone "$title_start"; then
-    sleep 0.5
-    import -window "$form3" "$shots/windows-results-screen.png"
-    pass "the results window replaces the question window"
+  if walk_the_test "$form1" "$sample" windows- 40 0.5; then
     # The report as the pupil reads it: copied from its box through the clipboard with Ctrl+A,
     # Ctrl+C. Wine's edit boxes take these from the Latin letters only (Windows from any layout),
     # and a and c are not on the Russian layout: xdotool would remap a spare keycode for them,
@@ -86,7 +74,6 @@ if form1=$(window_of_size "$title_start" 360x250); then
     click "$form3" 333 364
     expect_exit_zero "Выход on the results screen exits with 0"
   else
-    fail "no results window after fifteen answers"
     kill "$pid" 2>/dev/null
   fi
 else

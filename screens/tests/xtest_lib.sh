@@ -189,6 +189,31 @@ answer_all() {
   done
 }
 
+# A pupil's whole test from the start screen (window $1, focused on the surname's box) in the
+# data set $2: the three names typed, then the question screen and every question answered
+# right; sets form3 to the results window, which must replace the others. Screenshots
+# $shots/${3}start-screen.png, question-screen.png and results-screen.png; $4 ms between typed
+# letters and $5 s for a window to be drawn (Wine needs more). Says what failed.
+walk_the_test() {
+  local form1=$1 dir=$2 prefix=$3 delay=$4 pause=$5 form2
+  xdotool type --delay "$delay" "Римский Корсаков"
+  xdotool key Tab && xdotool type --delay "$delay" "Николай"
+  xdotool key Tab && xdotool type --delay "$delay" "Андреевич"
+  sleep "$pause"
+  import -window "$form1" "$shots/${prefix}start-screen.png"
+  form2=$(to_question_screen "$form1") || { fail "the question screen did not appear"; return 1; }
+  sleep "$pause"
+  import -window "$form2" "$shots/${prefix}question-screen.png"
+  answer_all "$dir" "$form2"
+  if ! form3=$(wait_window "$title_results") || ! wait_gone "$title_start"; then
+    fail "no results window after fifteen answers"
+    return 1
+  fi
+  sleep "$pause"
+  import -window "$form3" "$shots/${prefix}results-screen.png"
+  pass "the results window replaces the question window"
+}
+
 # The program started in a data set without its Pic folder (made from the one in $1), with the
 # further arguments before it (a Wine loader): the error box, without a caption, comes before the
 # start screen, Enter dismisses it, the start screen follows and Выход ends with 0. A screenshot
