@@ -12,6 +12,6 @@ namespace geotest::screens {
 extern TTestRun TestRun;
 
 // A screen's text, written in UTF-8 source, as the Windows-1251 the forms take.
-std::string Cp(std::string_view utf8);
+std::string InCp1251(std::string_view utf8);
 
 }  // namespace geotest::screens

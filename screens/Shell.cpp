@@ -15,7 +15,7 @@ namespace geotest::screens {
 
 TTestRun TestRun;
 
-std::string Cp(std::string_view utf8) {
+std::string InCp1251(std::string_view utf8) {
     return Utf8ToCp1251(utf8);
 }
 

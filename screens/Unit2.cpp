@@ -15,33 +15,33 @@ namespace {
 
 // What a screen reader says of the picture on show.
 std::string PictureDescription(int n) {
-    return Cp("Рисунок к вопросу ") + std::to_string(n);
+    return InCp1251("Рисунок к вопросу ") + std::to_string(n);
 }
 
 }  // namespace
 
 TForm2::TForm2() {
-    SetCaption(Cp("Тест по географии"));
+    SetCaption(InCp1251("Тест по географии"));
     SetBounds(175, 178, 832, 372);
     SetBorderIcons({});
     SetColor(TColor::clBtnFace);
     SetFont({"MS Sans Serif", 11, TColor::clWindowText});
 
     Image1 = new TImage(this, 496, 8, PictureAreaWidth, PictureAreaHeight);
-    Label1 = new TLabel(this, 496, 264, 40, 13, Cp("Вопрос:"));
-    Button1 = new TButton(this, 744, 304, 75, 25, Cp("Выход"));
+    Label1 = new TLabel(this, 496, 264, 40, 13, InCp1251("Вопрос:"));
+    Button1 = new TButton(this, 744, 304, 75, 25, InCp1251("Выход"));
     Memo1 = new TMemo(this, 8, 8, 481, 321, "Memo1");
     Memo1->SetFont({"MS Sans Serif", 19, TColor::clWindowText});
-    Memo1->SetAccessibleName(Cp("Вопрос"));
-    Image1->SetAccessibleName(Cp("Рисунок"));
-    Button2 = new TButton(this, 744, 272, 75, 25, Cp("Ответить"));
+    Memo1->SetAccessibleName(InCp1251("Вопрос"));
+    Image1->SetAccessibleName(InCp1251("Рисунок"));
+    Button2 = new TButton(this, 744, 272, 75, 25, InCp1251("Ответить"));
     // Five columns of two under the picture: А В Д Ж И on top, Б Г Е З К below.
     const auto box = [this](int k) {
         const int column = (k - 1) / 2;
         const int row = (k - 1) % 2;
         const std::string letter(OptionLetters[static_cast<std::size_t>(k - 1)]);
         auto* check = new TCheckBox(this, 496 + 40 * column, 288 + 24 * row, 33, 17, letter);
-        check->SetAccessibleName(Cp("Вариант ") + letter);  // the box shows only the letter
+        check->SetAccessibleName(InCp1251("Вариант ") + letter);  // the box shows only the letter
         return check;
     };
     CheckBox1 = box(1);

@@ -47,7 +47,8 @@ fs::path InDataSet(const fs::path& root, const std::string& formed) {
     return root / FsPath(ShownDataSetPath(formed));
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
+// The lines as a text file of the data set holds them (CR LF after each).
+std::string CrLfLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
@@ -358,9 +359,9 @@ bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& qu
         plan.BitsPerPixel = 24;
         plan.Values = picture.Pixels;
         const std::pair<std::string, std::string> files[] = {
-            {QuestionTextPath(n), Lines(q.Text)},
+            {QuestionTextPath(n), CrLfLines(q.Text)},
             {PicturePath(n), EncodeBitmap(plan)},
-            {AnswerKeyPath(n), Lines(q.Letters)},
+            {AnswerKeyPath(n), CrLfLines(q.Letters)},
         };
         for (const auto& [formed, bytes] : files) {
             if (interrupts.Interrupted()) return false;
@@ -373,7 +374,8 @@ bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& qu
     return !interrupts.Interrupted();
 }
 
-std::string Why(const std::error_code& ec) {
+// ": " and the failure in the user's words, or nothing when there is none.
+std::string FailureSuffix(const std::error_code& ec) {
     return ec ? ": " + FailureText(ec) : std::string();
 }
 
@@ -431,8 +433,8 @@ bool FinishInterrupted(const BuildArgs& args, const fs::path& target) {
     bool swapped = false;
     std::error_code ec;
     if (!FinishSwap(target, swapped, ec)) {
-        std::cout << "ошибка: не удалось завершить прерванную сборку в " << args.Target << Why(ec)
-                  << '\n';
+        std::cout << "ошибка: не удалось завершить прерванную сборку в " << args.Target
+                  << FailureSuffix(ec) << '\n';
         return false;
     }
     if (swapped)
@@ -582,7 +584,7 @@ int Build(const BuildArgs& args) {
     if (!written) {
         DropStaging(target);
         if (interrupts.Interrupted()) return stopNow(untouched);
-        std::cout << "ошибка: не удалось записать тест в " << args.Target << Why(ec)
+        std::cout << "ошибка: не удалось записать тест в " << args.Target << FailureSuffix(ec)
                   << (existing.empty() ? " (ничего не записано)\n"
                                        : " (прежний набор не тронут)\n");
         return giveUp(1);

@@ -110,7 +110,7 @@ void Remove(const TempDir& d, const char* relative) {
 void Write(const TempDir& d, const char* relative, const std::string& bytes) {
     d.Write(relative, bytes);
 }
-std::string Lines(int count) {
+std::string CountedLines(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += "line\r\n";
     return text;
@@ -280,25 +280,25 @@ std::vector<Breakage> Rows() {
                  "Question/Question 10.txt", Severity::Error, Kind::LoadFails,
                  "Text exceeds memo capacity."},
         Breakage{"text_taller_than_the_box",
-                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(20)); },
+                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", CountedLines(20)); },
                  "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 20},
         // The box shows fourteen lines whole: the fifteenth is the first out of sight.
         Breakage{"text_as_tall_as_the_box",
-                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(14)); }, "",
+                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", CountedLines(14)); }, "",
                  Severity::Ok, Kind::Found, "", 0, 0, 0},
         Breakage{"text_a_line_taller_than_the_box",
-                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", Lines(15)); },
+                 [](const TempDir& d) { Write(d, "Question/Question 10.txt", CountedLines(15)); },
                  "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 15},
         // A line longer than the box is wide takes as many lines as it wraps into (about 45
         // characters each); an empty one takes one.
         Breakage{"a_wrapped_line_makes_it_taller",
                  [](const TempDir& d) {
-                     Write(d, "Question/Question 10.txt", Lines(13) + std::string(46, 'x'));
+                     Write(d, "Question/Question 10.txt", CountedLines(13) + std::string(46, 'x'));
                  },
                  "Question/Question 10.txt", Severity::Warning, Kind::TextTallerThanBox, "", 0, 15},
         Breakage{"a_line_the_boxs_width_takes_one",
                  [](const TempDir& d) {
-                     Write(d, "Question/Question 10.txt", Lines(13) + std::string(45, 'x'));
+                     Write(d, "Question/Question 10.txt", CountedLines(13) + std::string(45, 'x'));
                  },
                  "", Severity::Ok, Kind::Found, "", 0, 0, 0},
         Breakage{"empty_lines_count",

@@ -93,11 +93,11 @@ TEST_F(Screens, FirstDisplay) {
 
 TEST_F(Screens, WholeRunWithTypedNames) {
     StartUp();
-    Type(Cp("Римский Корсаков"));
+    Type(InCp1251("Римский Корсаков"));
     Press(Key::Tab);
-    Type(Cp("Николай"));
+    Type(InCp1251("Николай"));
     Press(Key::Tab);
-    Type(Cp("Андреевич"));
+    Type(InCp1251("Андреевич"));
     Press(Key::Tab);
     EXPECT_EQ(Focused(), Form1->Button1);
     Press(Key::Return);

@@ -135,10 +135,10 @@ bool DrawOverview(TApplication& application, const fs::path& out, const Screens&
     application.CreateForm(overview);
     for (int n = 1; n <= QuestionCount; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
-        std::string caption = screens::Cp("Вопрос ") + std::to_string(n);
+        std::string caption = screens::InCp1251("Вопрос ") + std::to_string(n);
         if (drawn.Failed[i]) {
             // Broken questions stand out: marked in the windows' second colour.
-            caption += screens::Cp(": ошибка!");
+            caption += screens::InCp1251(": ошибка!");
             overview->Labels[i]->SetFont({"MS Sans Serif", 13, TColor::clPurple});
         }
         overview->Labels[i]->SetCaption(caption);

@@ -26,7 +26,7 @@ void WriteKeys(const TempDir& dir, const std::string& keyBytes = "\xC0\r\n\xC2\r
         dir.Write("Answer/Answer " + std::to_string(n) + ".txt", keyBytes);
 }
 
-std::string Lines(const std::string& line, int count) {
+std::string Repeated(const std::string& line, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += line + "\n";
     return out;
@@ -38,7 +38,7 @@ TEST(RunCommand, WholeTestPrintsTheReportAndComment) {
     const auto result = RunCli(
         dir.Path(),
         {"run", "--surname", "Иванов-Петров Младший", "--first-name", "Иван", "--patronymic=Ильич"},
-        Lines("А В", 12) + Lines("ВА Г", 2) + "\n");
+        Repeated("А В", 12) + Repeated("ВА Г", 2) + "\n");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out,
@@ -55,7 +55,7 @@ TEST(RunCommand, DataSetFolderAsArgumentAndEmptyNames) {
     TempDir dir;
     WriteKeys(dir, "\xC0\n\xC1\n\xC2\n\xC3\n\xC4\n\xC5\n\xC6\n\xC7\n\xC8\n\xCA\n");
     const auto result =
-        RunCli("/", {"run", dir.Path().string()}, Lines("АБВГДЕЖЗИК", QuestionCount));
+        RunCli("/", {"run", dir.Path().string()}, Repeated("АБВГДЕЖЗИК", QuestionCount));
     EXPECT_EQ(result.status, 0) << result.err;
     // 150 points: grade 25 and no comment.
     EXPECT_EQ(result.out,
@@ -71,7 +71,7 @@ TEST(RunCommand, KeyFailureOnQuestionFifteen) {
     TempDir dir;
     WriteKeys(dir);
     std::filesystem::remove(dir.Path() / "Answer/Answer 15.txt");
-    const auto result = RunCli(dir.Path(), {"run"}, Lines("А", QuestionCount));
+    const auto result = RunCli(dir.Path(), {"run"}, Repeated("А", QuestionCount));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "geotest-cli run: программа покажет «File not found.»\n");
@@ -79,7 +79,7 @@ TEST(RunCommand, KeyFailureOnQuestionFifteen) {
 
 TEST(RunCommand, MissingAnswerFolder) {
     TempDir dir;
-    const auto result = RunCli(dir.Path(), {"run"}, Lines("", QuestionCount));
+    const auto result = RunCli(dir.Path(), {"run"}, Repeated("", QuestionCount));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "geotest-cli run: программа покажет «Invalid filename.»\n");
@@ -104,12 +104,13 @@ TEST_P(RunCommandInput, IsRefusedNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RunCommandInput,
-    ::testing::Values(BadInput{"latin_a", Lines("А", 3) + "A\n" + Lines("", 11), "строка ответа 4"},
-                      BadInput{"lower_case", "а\n" + Lines("", 14), "строка ответа 1"},
-                      BadInput{"digit", Lines("", 14) + "1\n", "строка ответа 15"},
-                      BadInput{"short_i", "Й\n" + Lines("", 14), "строка ответа 1"},
-                      BadInput{"not_utf8", "\xC0\n" + Lines("", 14), "строка ответа 1"},
-                      BadInput{"too_few_lines", Lines("А", 14),
+    ::testing::Values(BadInput{"latin_a", Repeated("А", 3) + "A\n" + Repeated("", 11),
+                               "строка ответа 4"},
+                      BadInput{"lower_case", "а\n" + Repeated("", 14), "строка ответа 1"},
+                      BadInput{"digit", Repeated("", 14) + "1\n", "строка ответа 15"},
+                      BadInput{"short_i", "Й\n" + Repeated("", 14), "строка ответа 1"},
+                      BadInput{"not_utf8", "\xC0\n" + Repeated("", 14), "строка ответа 1"},
+                      BadInput{"too_few_lines", Repeated("А", 14),
                                "ввод кончился после 14 строк ответов, а нужно 15"},
                       BadInput{"no_input", "", "ввод кончился после 0 строк ответов, а нужно 15"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunCommand, LetterTwiceAndWindowsLineEndsAreFine) {
     TempDir dir;
     WriteKeys(dir);
-    const auto result = RunCli(dir.Path(), {"run"}, Lines("АА\r", QuestionCount));
+    const auto result = RunCli(dir.Path(), {"run"}, Repeated("АА\r", QuestionCount));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Количество правильных ответов: 15\n"), std::string::npos);
 }
