@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and
-# runs each for SECONDS (default 30) on a copy of its seed corpus in fuzz/corpus, one a core at
-# a time.
+# runs each for SECONDS (default 30) on a copy of its seed corpus in fuzz/corpus, as many side by
+# side as the machine has cores.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

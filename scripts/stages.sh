@@ -65,16 +65,17 @@ _geotest_print_stages() {
 import glob, os, sys, xml.etree.ElementTree as ET
 rows = []
 for path in sys.argv[1:]:
-    where = open(path + ".dir").read().strip().rstrip("/").split("/")[-1]
     build = open(path + ".dir").read().strip()
+    where = build.rstrip("/").split("/")[-1]
     # ctest's own record, and GoogleTest's of programs run whole (cmake/GeotestTargets.cmake).
-    for xml in [path] + sorted(glob.glob(os.path.join(build, "gtest-results", "*.xml"))):
+    programs = sorted(glob.glob(os.path.join(build, "gtest-results", "*.xml")))
+    # A program run whole is listed by its cases, not as one ctest test beside them.
+    whole = {os.path.basename(x)[:-4] for x in programs}
+    for xml in [path] + programs:
         try:
             root = ET.parse(xml).getroot()
         except (ET.ParseError, OSError):
             continue
-        # A program run whole is listed by its cases, not as one ctest test beside them.
-        whole = {os.path.basename(x)[:-4] for x in glob.glob(os.path.join(build, "gtest-results", "*.xml"))}
         for case in root.iter("testcase"):
             name = case.get("name", "").split("  # GetParam()")[0]
             if xml == path and name in whole:

@@ -1,5 +1,6 @@
 // Suite: the three screens driven as a pupil would, with clicks and keys, through the forms'
 // test driver (so the same cases run on every backend).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +23,8 @@
 
 namespace geotest::screens {
 namespace {
+
+using ::testing::HasSubstr;
 
 using namespace forms;
 using namespace forms::testing;
@@ -186,8 +189,7 @@ TEST_F(Screens, MissingPicFolder) {
     }
     EXPECT_EQ(reports_.size(), std::size_t{QuestionCount});
     EXPECT_TRUE(Form3->Visible());
-    EXPECT_NE(Utf8(Form3->Memo1->Text()).find("Количество правильных ответов: 15\n"),
-              std::string::npos);
+    EXPECT_THAT(Utf8(Form3->Memo1->Text()), HasSubstr("Количество правильных ответов: 15\n"));
 }
 
 TEST_F(Screens, QuestionOneTextMissingAtStartUp) {
@@ -306,7 +308,7 @@ TEST_F(Screens, TypedQuestionTextIsDiscardedByTheNextQuestion) {
     Start();
     Click(*Form2->Memo1);
     Type("typed");
-    EXPECT_NE(Form2->Memo1->Text().find("typed"), std::string::npos);
+    EXPECT_THAT(Form2->Memo1->Text(), HasSubstr("typed"));
     Answer();
     ExpectQuestionShown(2);
 }

@@ -24,9 +24,7 @@ start_xvfb() {
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
   done
   work=$(mktemp -d)
-  # Whatever the caller had to do at exit (a run's stage times) is done after.
-  _caller_exit_trap=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")
-  trap 'eval "${_at_exit:-}"; kill $(jobs -p) 2>/dev/null; [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; kill $xvfb 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"; eval "$_caller_exit_trap"' EXIT
+  clean_up_at_exit
   # -noreset: a window manager may otherwise fail to connect once the last client has left.
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/.display" \
     >/dev/null 2>&1 &
@@ -49,6 +47,24 @@ start_xvfb() {
 # run).
 on_exit() { _at_exit="$1; ${_at_exit:-}"; }
 
+# At exit: the on_exit commands, the test's own processes, its session bus and Xvfb (when it
+# started them), the scratch folder $work; then whatever the caller had to do at exit (a run's
+# stage times).
+clean_up_at_exit() {
+  _caller_exit_trap=$(trap -p EXIT | sed -E "s/^trap -- '(.*)' EXIT$/\1/")
+  trap _clean_up EXIT
+}
+# Each step whatever the one before did (a test may run under set -e).
+_clean_up() {
+  eval "${_at_exit:-}" || true
+  kill $(jobs -p) 2>/dev/null || true
+  [ -z "${_own_bus:-}" ] || kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+  [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+  eval "${_caller_exit_trap:-}"
+}
+
 # The display of DISPLAY when a window manager answers there (scripts/test-windows.sh gives one
 # to a whole run; shared_display=1), else an Xvfb of the test's own with openbox; a scratch
 # folder $work either way.
@@ -57,7 +73,7 @@ use_display_with_wm() {
   if [ -n "${DISPLAY:-}" ] && wmctrl -m >/dev/null 2>&1; then
     shared_display=1
     work=$(mktemp -d)
-    trap 'eval "${_at_exit:-}"; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+    clean_up_at_exit
   else
     start_xvfb
     start_wm openbox || { echo "openbox did not start"; exit 1; }
@@ -87,6 +103,7 @@ start_wm() {
 # this expose their widgets to screen readers.
 start_atspi() {
   eval "$(dbus-launch --sh-syntax)"
+  _own_bus=1
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   for _ in $(seq 100); do

@@ -1,4 +1,5 @@
 // Suite: geotest-cli build, end to end: a source file and pictures in, a checked data set out.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +31,9 @@
 namespace geotest {
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+
 using testing::kSample;
 using testing::PrintTo;
 using testing::QuestionLine;
@@ -58,9 +62,7 @@ class BuildCommand : public ::testing::Test {
 TEST_F(BuildCommand, WritesWindows1251TextsAndKeysWithCrLfThenChecks) {
     const auto result = Build(Source());
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_NE(result.out.find("Итог: ошибок 0, замечаний 0. Тест можно проводить."),
-              std::string::npos)
-        << result.out;
+    EXPECT_THAT(result.out, HasSubstr("Итог: ошибок 0, замечаний 0. Тест можно проводить."));
     EXPECT_EQ(Slurp(Out() / "Question/Question 7.txt"), Utf8ToCp1251("7. Какие страны?\r\n"));
     EXPECT_EQ(Slurp(Out() / "Answer/Answer 7.txt"), Utf8ToCp1251("А\r\nВ\r\n"));
     EXPECT_FALSE(fs::exists(SwapStaging(Out())));
@@ -190,8 +192,8 @@ TEST_F(BuildCommand, BuiltDataSetGivesGradeFiveForTheRightAnswers) {
     for (int n = 1; n <= QuestionCount; ++n) answers += "АВ\n";
     const auto result = RunCli(Out(), {"run"}, answers);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("Количество набранных баллов: 30"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("Это соответствует оценке: 5"), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("Количество набранных баллов: 30"));
+    EXPECT_THAT(result.out, HasSubstr("Это соответствует оценке: 5"));
 }
 
 TEST_F(BuildCommand, PicturesBecome24BitBitmapsOfTheAreaSize) {
@@ -344,12 +346,12 @@ TEST_F(BuildCommand, ProgressShowsOnATerminalOnly) {
         "cd '" + dir_.Path().string() + "' && '" GEOTEST_CLI "' build --force source.txt out";
     ASSERT_EQ(std::system(("script -qec \"" + build + "\" /dev/null >tty.txt 2>&1").c_str()), 0);
     const std::string tty = Slurp(dir_.Path() / "tty.txt");
-    EXPECT_NE(tty.find("\rРисунки: 0 из 15…\rРисунки: 1 из 15…"), std::string::npos) << tty;
-    EXPECT_NE(tty.find("\rРисунки: 15 из 15."), std::string::npos) << tty;
+    EXPECT_THAT(tty, HasSubstr("\rРисунки: 0 из 15…\rРисунки: 1 из 15…"));
+    EXPECT_THAT(tty, HasSubstr("\rРисунки: 15 из 15."));
     ASSERT_EQ(std::system((build + " 2>&1 | cat >piped.txt").c_str()), 0);
     const std::string piped = Slurp(dir_.Path() / "piped.txt");
-    EXPECT_EQ(piped.find("Рисунки:"), std::string::npos) << piped;
-    EXPECT_EQ(piped.find('\r'), std::string::npos) << piped;
+    EXPECT_THAT(piped, Not(HasSubstr("Рисунки:")));
+    EXPECT_THAT(piped, Not(HasSubstr("\r")));
 }
 #endif
 
@@ -363,16 +365,14 @@ TEST_F(BuildCommand, APictureCutShortIsAnErrorNotABlankPicture) {
         Build(Replace(Replace(Source(), "Рисунок: p1.bmp", "Рисунок: cut.bmp"),
                       "Вопрос 2\nРисунок: p2.bmp", "Вопрос 2\nРисунок: photo.heic"));
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: source.txt, строка 3: рисунок «cut.bmp»: файл BMP "
-                              "обрывается раньше конца рисунка (повреждён или скопирован не до "
-                              "конца): в нём 79 из 240 строк"),
-              std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("ошибка: source.txt, строка 8: рисунок «photo.heic»: это не рисунок "
-                              "PNG, JPEG, GIF или BMP (похоже на снимок HEIC/AVIF с телефона): "
-                              "сохраните его как JPEG"),
-              std::string::npos)
-        << result.out;
+    EXPECT_THAT(result.out,
+                HasSubstr("ошибка: source.txt, строка 3: рисунок «cut.bmp»: файл BMP "
+                          "обрывается раньше конца рисунка (повреждён или скопирован не до "
+                          "конца): в нём 79 из 240 строк"));
+    EXPECT_THAT(result.out,
+                HasSubstr("ошибка: source.txt, строка 8: рисунок «photo.heic»: это не рисунок "
+                          "PNG, JPEG, GIF или BMP (похоже на снимок HEIC/AVIF с телефона): "
+                          "сохраните его как JPEG"));
     EXPECT_FALSE(fs::exists(Out()));
 }
 
@@ -410,8 +410,8 @@ TEST_P(SourceErrors, NameTheLineAndWriteNothing) {
     const std::string where = GetParam().line == 0 ? "ошибка: source.txt: "
                                                    : "ошибка: source.txt, строка " +
                                                          std::to_string(GetParam().line) + ": ";
-    EXPECT_NE(result.out.find(where + GetParam().says), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("Тест не собран"), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, HasSubstr(where + GetParam().says));
+    EXPECT_THAT(result.out, HasSubstr("Тест не собран"));
     EXPECT_FALSE(fs::exists(dir.Path() / "out"));
 }
 
@@ -514,7 +514,7 @@ TEST_P(OneError, IsTheOnlyErrorSaid) {
     const std::string where = GetParam().line == 0 ? "ошибка: source.txt: "
                                                    : "ошибка: source.txt, строка " +
                                                          std::to_string(GetParam().line) + ": ";
-    EXPECT_NE(result.out.find(where + GetParam().says), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, HasSubstr(where + GetParam().says));
     std::size_t errors = 0;
     for (auto at = result.out.find("ошибка:"); at != std::string::npos;
          at = result.out.find("ошибка:", at + 1))
@@ -683,10 +683,9 @@ TEST_P(SourceWarnings, AreSaidOnceAndTheTestIsBuilt) {
         ++said;
     EXPECT_EQ(said, GetParam().line == 0 ? 0u : 1u) << result.out;
     if (GetParam().line != 0) {
-        EXPECT_NE(result.out.find("замечание: source.txt, строка " +
-                                  std::to_string(GetParam().line) + ": " + GetParam().says + "\n"),
-                  std::string::npos)
-            << result.out;
+        EXPECT_THAT(result.out,
+                    HasSubstr("замечание: source.txt, строка " + std::to_string(GetParam().line) +
+                              ": " + GetParam().says + "\n"));
     }
 }
 
@@ -790,14 +789,12 @@ TEST_F(BuildCommand, TwoFilesMatchingOnlyInOtherCaseAreAnError) {
     dir_.Write("p9.BMP", testing::SolidBitmap(320, 240, 0xFF0000));
     const auto result = Build(Source());
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(
-        result.out.find("ошибка: source.txt, строка " + std::to_string(QuestionLine(9) + 1) +
-                        ": рисунок «p9.bmp»: подходят файлы «P9.bmp», «p9.BMP», имена которых "
-                        "различаются только регистром букв или записью знаков: оставьте "
-                        "один или напишите имя в точности\n"),
-        std::string::npos)
-        << result.out;
-    EXPECT_EQ(result.out.find("не найден"), std::string::npos) << result.out;
+    EXPECT_THAT(result.out,
+                HasSubstr("ошибка: source.txt, строка " + std::to_string(QuestionLine(9) + 1) +
+                          ": рисунок «p9.bmp»: подходят файлы «P9.bmp», «p9.BMP», имена которых "
+                          "различаются только регистром букв или записью знаков: оставьте "
+                          "один или напишите имя в точности\n"));
+    EXPECT_THAT(result.out, Not(HasSubstr("не найден")));
     EXPECT_FALSE(fs::exists(Out()));
 }
 #endif
@@ -835,17 +832,16 @@ TEST_F(BuildCommand, ACommentInsideAQuestionIsAWarning) {
     for (const Case& c : cases) {
         const auto result = Build(Replace(Source(), c.from, c.to), {"--force"});
         EXPECT_EQ(result.status, 0) << c.name << result.out;
-        EXPECT_NE(result.out.find("замечание: source.txt, строка " +
-                                  std::to_string(QuestionLine(3) + c.line) +
-                                  ": строка в вопросе 3 начинается с # и пропущена как "
-                                  "комментарий (если это текст, поставьте перед # пробел)"),
-                  std::string::npos)
-            << c.name << result.out;
+        EXPECT_THAT(
+            result.out,
+            HasSubstr("замечание: source.txt, строка " + std::to_string(QuestionLine(3) + c.line) +
+                      ": строка в вопросе 3 начинается с # и пропущена как "
+                      "комментарий (если это текст, поставьте перед # пробел)"));
         EXPECT_EQ(Slurp(Out() / "Question/Question 3.txt"), Utf8ToCp1251(c.text)) << c.name;
     }
     // The source's own comment lines, before the first question, are no warning.
     const auto clean = Build(Source(), {"--force"});
-    EXPECT_EQ(clean.out.find("замечание"), std::string::npos) << clean.out;
+    EXPECT_THAT(clean.out, Not(HasSubstr("замечание")));
 }
 
 TEST_F(BuildCommand, AnExistingDataSetIsReplacedOnlyWithForce) {
@@ -855,7 +851,7 @@ TEST_F(BuildCommand, AnExistingDataSetIsReplacedOnlyWithForce) {
     dir_.Write("out/notes.txt", "kept");
     auto result = Build(Source());
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("уже есть набор"), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("уже есть набор"));
     EXPECT_EQ(Slurp(Out() / "question/Question 1.txt"), "teacher's");
 
     result = Build(Source(), {"--force"});

@@ -1,5 +1,6 @@
 // Suite: geotest-cli build never loses or mixes a teacher's test: files inside the folders it
 // replaces, one build at a time, and a build interrupted at any step.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Cp1251.h"
@@ -30,6 +32,9 @@
 
 namespace geotest {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using testing::Replace;
 using testing::RunCli;
@@ -98,90 +103,148 @@ class BuildSafety : public ::testing::Test {
     TempDir dir_;
 };
 
-TEST_F(BuildSafety, RefusesToReplaceAFolderHoldingItsSourceOrAPicture) {
-    ASSERT_EQ(Build("Б").status, 0);
-    // The source kept in the data set's Question folder.
-    dir_.Write("out/Question/src.txt", SourceRightWith("Г"));
-    auto result = RunCli(dir_.Path(), {"build", "--force", "out/Question/src.txt", "out"});
-    EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("файл лежит в папке out/Question, которую сборка заменит: "
-                              "перенесите его оттуда"),
-              std::string::npos)
-        << result.out;
-    EXPECT_TRUE(fs::exists(Out() / "Question/src.txt"));
+// A build refused: what it says (and does not), exit 1, and everything as it was: the files
+// put in its way, and the earlier set whole with nothing hidden left.
+struct Refusal {
+    const char* name;
+    bool earlierSet;                                         // "Б" built into out first
+    std::vector<std::pair<std::string, std::string>> files;  // put there before the build
+    std::vector<std::string> args;
+    std::vector<std::string> said;
+    std::vector<std::string> notSaid;
+};
 
-    // A picture taken from the data set's Pic folder.
-    fs::remove(Out() / "Question/src.txt");
-    dir_.Write("out/Pic/photo.bmp", testing::SolidBitmap(10, 10));
-    dir_.Write("src.txt",
-               Replace(SourceRightWith("Г"), "Рисунок: p1.bmp", "Рисунок: out/Pic/photo.bmp"));
-    result = RunCli(dir_.Path(), {"build", "--force", "src.txt", "out"});
-    EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: src.txt, строка 3: рисунок «out/Pic/photo.bmp» лежит в "
-                              "папке out/Pic, которую сборка заменит"),
-              std::string::npos)
-        << result.out;
-    EXPECT_TRUE(fs::exists(Out() / "Pic/photo.bmp"));
-    EXPECT_EQ(WholeSet(Out(), {"Б"}), "Б");
+void PrintTo(const Refusal& row, std::ostream* os) {
+    *os << row.name;
 }
 
-// --force replaces the set's own files; anything else in its folders (a photo, notes, a folder of
-// old keys) or a plain file where a folder goes stops the build, named, and stays.
-TEST_F(BuildSafety, ForceNeverDeletesWhatIsNotTheSets) {
+std::vector<Refusal> Refusals() {
+    const std::string over(MemoCapacity, 'x');
+    const std::string tooLong(300, 'a');
+    return {
+        {"SourceInTheQuestionFolder",
+         true,
+         {{"out/Question/src.txt", SourceRightWith("Г")}},
+         {"build", "--force", "out/Question/src.txt", "out"},
+         {"файл лежит в папке out/Question, которую сборка заменит: перенесите его оттуда"},
+         {}},
+        {"PictureInThePicFolder",
+         true,
+         {{"out/Pic/photo.bmp", testing::SolidBitmap(10, 10)},
+          {"src.txt",
+           Replace(SourceRightWith("Г"), "Рисунок: p1.bmp", "Рисунок: out/Pic/photo.bmp")}},
+         {"build", "--force", "src.txt", "out"},
+         {"ошибка: src.txt, строка 3: рисунок «out/Pic/photo.bmp» лежит в папке out/Pic, которую "
+          "сборка заменит"},
+         {}},
+        // --force replaces the set's own files; anything else in its folders stops the build.
+        {"TeachersFilesInTheSetsFolders",
+         true,
+         {{"out/Pic/photo.jpg", "a teacher's photo"},
+          {"out/Question/notes.txt", "notes"},
+          {"out/Answer/old/Answer 1.txt", "\xC0\r\n"}},
+         {"build", "--force", "g.txt", "out"},
+         {"в папке out/Answer есть то, что не входит в набор: «old»; сборка удалила бы это вместе "
+          "с папкой (перенесите оттуда)",
+          "в папке out/Pic есть то, что не входит в набор: «photo.jpg»",
+          "в папке out/Question есть то, что не входит в набор: «notes.txt»"},
+         {}},
+        // A folder of the teacher's own pictures named like one of the set's is no set.
+        {"AFolderLikeOneOfTheSets",
+         false,
+         {{"out/Pic/photo.jpg", "a teacher's photo"}},
+         {"build", "b.txt", "out"},
+         {"ошибка: в папке out есть «Pic», но это не набор (в наборе три папки: Question, Pic и "
+          "Answer), а сборка записала бы на это место свою: переименуйте или перенесите это, или "
+          "соберите тест в другую папку (ничего не записано)\n"},
+         {"уже есть набор"}},
+        {"AFileWhereAFolderGoes",
+         false,
+         {{"out/Pic", "a teacher's file named Pic"}},
+         {"build", "--force", "b.txt", "out"},
+         {"в папке out лежит «Pic», а не папка набора: сборка заменила бы это (переименуйте или "
+          "перенесите его)"},
+         {}},
+        // Said at once, not after waiting for a build that is not.
+        {"AnOutputThatIsNoFolder",
+         false,
+         {{"out", "a teacher's file"}},
+         {"build", "--force", "b.txt", "out"},
+         {"ошибка: в папку out нельзя записать (это не папка или нет прав на неё): ничего не "
+          "записано"},
+         {"жду её конца"}},
+        {"AFolderNameTheDiskCannotHold",
+         false,
+         {},
+         {"build", "b.txt", tooLong},
+         {"ошибка: не удалось создать папку " + tooLong +
+          ": имя слишком длинное для этого носителя (ничего не записано)\n"},
+         {"нет прав"}},
+        // A finding check would make of the new set (a text the box cannot hold) stops the build
+        // before the swap, named by the question's line.
+        {"ASetThatFailsCheck",
+         true,
+         {{"g.txt", Replace(SourceRightWith("Г"), "3. Г Какие страны?\n",
+                            "3. Г Какие страны?\n" + over + "\n")}},
+         {"build", "--force", "g.txt", "out"},
+         {"ошибка: g.txt, строка " + std::to_string(testing::QuestionLine(3)) +
+              ": в наборе Question/Question 3.txt: программа покажет «Text exceeds memo "
+              "capacity.»\n",
+          "Тест не собран: исправьте ошибки в g.txt (в папке out ничего не изменено)."},
+         {"Тест собран"}},
+    };
+}
+
+class BuildRefused : public BuildSafety, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(BuildRefused, SaysWhyAndChangesNothing) {
+    const Refusal& row = GetParam();
+    if (row.earlierSet) {
+        ASSERT_EQ(Build("Б").status, 0);
+    }
+    for (const auto& [name, content] : row.files) dir_.Write(name, content);
+    const auto result = RunCli(dir_.Path(), row.args);
+    EXPECT_EQ(result.status, 1) << result.out;
+    for (const std::string& said : row.said) EXPECT_THAT(result.out, HasSubstr(said));
+    for (const std::string& notSaid : row.notSaid) EXPECT_THAT(result.out, Not(HasSubstr(notSaid)));
+    for (const auto& [name, content] : row.files)
+        EXPECT_EQ(Slurp(dir_.Path() / name), content) << name;
+    if (row.earlierSet) {
+        EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
+        EXPECT_TRUE(Hidden(Out()).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BuildRefused, ::testing::ValuesIn(Refusals()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Moved out of its folders, what stopped a build no longer does.
+TEST_F(BuildSafety, ForceReplacesTheSetOnceTheTeachersFilesAreMoved) {
     ASSERT_EQ(Build("Б").status, 0);
     dir_.Write("out/Pic/photo.jpg", "a teacher's photo");
-    dir_.Write("out/Question/notes.txt", "notes");
-    dir_.Write("out/Answer/old/Answer 1.txt", "\xC0\r\n");
-    auto result = Build("Г");
-    EXPECT_EQ(result.status, 1) << result.out;
-    for (const char* said :
-         {"в папке out/Answer есть то, что не входит в набор: «old»; сборка удалила бы это "
-          "вместе с папкой (перенесите оттуда)",
-          "в папке out/Pic есть то, что не входит в набор: «photo.jpg»",
-          "в папке out/Question есть то, что не входит в набор: «notes.txt»"})
-        EXPECT_NE(result.out.find(said), std::string::npos) << said << result.out;
-    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
-    EXPECT_EQ(Slurp(Out() / "Pic/photo.jpg"), "a teacher's photo");
-    EXPECT_EQ(Slurp(Out() / "Question/notes.txt"), "notes");
-    EXPECT_TRUE(fs::exists(Out() / "Answer/old/Answer 1.txt"));
-
-    // Moved away, the set is replaced.
-    fs::remove(Out() / "Pic/photo.jpg");
-    fs::remove(Out() / "Question/notes.txt");
-    fs::remove_all(Out() / "Answer/old");
+    ASSERT_EQ(Build("Г").status, 1);
+    fs::rename(Out() / "Pic/photo.jpg", dir_.Path() / "photo.jpg");
     EXPECT_EQ(Build("Г").status, 0);
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
 }
 
-// A folder of the teacher's own pictures named like one of the set's is no set: it is named as
-// what it is, and kept.
-TEST_F(BuildSafety, AFolderLikeOneOfTheSetsIsNotCalledASet) {
-    dir_.Write("out/Pic/photo.jpg", "a teacher's photo");
-    const auto result = Build("Б", false);
-    EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: в папке out есть «Pic», но это не набор (в наборе три "
-                              "папки: Question, Pic и Answer), а сборка записала бы на это место "
-                              "свою: переименуйте или перенесите это, или соберите тест в другую "
-                              "папку (ничего не записано)\n"),
-              std::string::npos)
-        << result.out;
-    EXPECT_EQ(result.out.find("уже есть набор"), std::string::npos) << result.out;
-    EXPECT_EQ(Slurp(Out() / "Pic/photo.jpg"), "a teacher's photo");
-    // All three, in any letter case, are a set.
+// All three folders, in any letter case, are a set (and --force is then needed).
+TEST_F(BuildSafety, ThreeFoldersInAnyCaseAreASet) {
+    dir_.MakeDir("out/Pic");
     dir_.MakeDir("out/QUESTION");
     dir_.MakeDir("out/answer");
-    EXPECT_NE(Build("Б", false).out.find("ошибка: в папке out уже есть набор"), std::string::npos);
+    const auto result = Build("Б", false);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.out, HasSubstr("ошибка: в папке out уже есть набор"));
 }
 
-TEST_F(BuildSafety, ForceNeverReplacesAFileWhereAFolderGoes) {
-    dir_.Write("out/Pic", "a teacher's file named Pic");
-    const auto result = Build("Б");
-    EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("в папке out лежит «Pic», а не папка набора: сборка заменила бы "
-                              "это (переименуйте или перенесите его)"),
-              std::string::npos)
-        << result.out;
-    EXPECT_EQ(Slurp(Out() / "Pic"), "a teacher's file named Pic");
+// A text exactly as long as the box holds is built.
+TEST_F(BuildSafety, ATextAsLongAsTheBoxHoldsIsBuilt) {
+    ASSERT_EQ(Build("Б").status, 0);
+    dir_.Write(Name("Г"), Replace(SourceRightWith("Г"), "3. Г Какие страны?\n",
+                                  std::string(MemoCapacity - 2, 'x') + "\n"));
+    EXPECT_EQ(Build("Г").status, 0);
+    EXPECT_EQ(fs::file_size(Out() / "Question/Question 3.txt"), MemoCapacity);
 }
 
 // Held by this process: the build waits a while, then gives up without writing anything.
@@ -194,10 +257,9 @@ TEST_F(BuildSafety, ASecondBuildIntoTheSameFolderWaitsThenFails) {
         const auto start = std::chrono::steady_clock::now();
         const auto result = Build("Г");
         EXPECT_EQ(result.status, 1) << result.out;
-        EXPECT_NE(result.out.find("ошибка: в папку out сейчас собирает тест другая команда "
-                                  "build: дождитесь её конца и повторите (ничего не записано)"),
-                  std::string::npos)
-            << result.out;
+        EXPECT_THAT(result.out,
+                    HasSubstr("ошибка: в папку out сейчас собирает тест другая команда "
+                              "build: дождитесь её конца и повторите (ничего не записано)"));
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
         EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
     }
@@ -220,67 +282,12 @@ TEST_F(BuildSafety, CtrlCWhileWaitingForAnotherBuildChangesNothing) {
 #else
     EXPECT_EQ(result.status, 128 + SIGINT) << result.out;
 #endif
-    EXPECT_NE(result.out.find("Сборка прервана: в папке out ничего не изменено."),
-              std::string::npos)
-        << result.out;
+    EXPECT_THAT(result.out, HasSubstr("Сборка прервана: в папке out ничего не изменено."));
     // Stopped while waiting, not after waiting the wait out (no clock: a loaded machine starts
     // the program slowly, under Wine above all).
-    EXPECT_EQ(result.out.find("дождитесь её конца и повторите"), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, Not(HasSubstr("дождитесь её конца и повторите")));
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
     EXPECT_TRUE(Hidden(Out()).empty());
-}
-
-// A finding check would make of the new set (here a text the question box cannot hold) stops the
-// build before the swap: the old set stays whole, and the error names the question's line.
-TEST_F(BuildSafety, ASetThatFailsCheckNeverReplacesTheOldOne) {
-    ASSERT_EQ(Build("Б").status, 0);
-    const std::string over(MemoCapacity, 'x');
-    dir_.Write(Name("Г"), Replace(SourceRightWith("Г"), "3. Г Какие страны?\n",
-                                  "3. Г Какие страны?\n" + over + "\n"));
-    const auto result = Build("Г");
-    EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: g.txt, строка " + std::to_string(testing::QuestionLine(3)) +
-                              ": в наборе Question/Question 3.txt: программа покажет «Text "
-                              "exceeds memo capacity.»\n"),
-              std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("Тест не собран: исправьте ошибки в g.txt (в папке out ничего не "
-                              "изменено)."),
-              std::string::npos)
-        << result.out;
-    EXPECT_EQ(result.out.find("Тест собран"), std::string::npos) << result.out;
-    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
-    EXPECT_TRUE(Hidden(Out()).empty());
-    // One byte less fits: the text is as long as the box holds.
-    dir_.Write(Name("Г"), Replace(SourceRightWith("Г"), "3. Г Какие страны?\n",
-                                  over.substr(0, MemoCapacity - 2) + "\n"));
-    EXPECT_EQ(Build("Г").status, 0);
-    EXPECT_EQ(fs::file_size(Out() / "Question/Question 3.txt"), MemoCapacity);
-}
-
-// A name the disk cannot hold is said as such, and nothing is made.
-TEST_F(BuildSafety, AFolderNameTheDiskCannotHoldIsSaidSo) {
-    const std::string name(300, 'a');
-    const auto result = RunCli(dir_.Path(), {"build", "b.txt", name});
-    EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: не удалось создать папку " + name +
-                              ": имя слишком длинное для этого носителя (ничего не записано)\n"),
-              std::string::npos)
-        << result.out;
-    EXPECT_EQ(result.out.find("нет прав"), std::string::npos) << result.out;
-}
-
-// A file where the folder should be: said at once, not after waiting for a build that is not.
-TEST_F(BuildSafety, AnOutputThatIsNoFolderIsRefusedAtOnce) {
-    dir_.Write("out", "a teacher's file");
-    const auto result = Build("Б");
-    EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: в папку out нельзя записать (это не папка или нет прав на "
-                              "неё): ничего не записано"),
-              std::string::npos)
-        << result.out;
-    EXPECT_EQ(result.out.find("жду её конца"), std::string::npos) << result.out;  // no waiting
-    EXPECT_EQ(Slurp(Out()), "a teacher's file");
 }
 
 #ifndef _WIN32
@@ -293,10 +300,9 @@ TEST_F(BuildSafety, AFullDiskIsNamedAndNothingIsWritten) {
     if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
     const auto result = Build("Б");
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: не удалось записать тест в out: на диске не хватает места "
-                              "(ничего не записано)"),
-              std::string::npos)
-        << result.out;
+    EXPECT_THAT(result.out,
+                HasSubstr("ошибка: не удалось записать тест в out: на диске не хватает места "
+                          "(ничего не записано)"));
     EXPECT_TRUE(fs::is_empty(Out())) << result.out;
 }
 
@@ -306,10 +312,9 @@ TEST_F(BuildSafety, AFullDiskIsNamedAndTheEarlierSetKept) {
     ASSERT_EQ(Build("Б").status, 0);
     const auto result = Build("Г");
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: не удалось записать тест в out: на диске не хватает места "
-                              "(прежний набор не тронут)"),
-              std::string::npos)
-        << result.out;
+    EXPECT_THAT(result.out,
+                HasSubstr("ошибка: не удалось записать тест в out: на диске не хватает места "
+                          "(прежний набор не тронут)"));
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
     EXPECT_TRUE(Hidden(Out()).empty());
 }
@@ -327,11 +332,10 @@ TEST_F(BuildSafety, FixEncodingOnAReadOnlyMediumSaysSoAndChangesNothing) {
     ASSERT_TRUE(disk.MakeReadOnly());
     const auto result = RunCli(Out(), {"check", "--fix-encoding"});
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: Answer/Answer 6.txt: не переписан: носитель только для "
-                              "чтения (например, флешка с защитой от записи)\n"),
-              std::string::npos)
-        << result.out;
-    EXPECT_EQ(result.out.find("--fix-encoding"), std::string::npos) << result.out;
+    EXPECT_THAT(result.out,
+                HasSubstr("ошибка: Answer/Answer 6.txt: не переписан: носитель только для "
+                          "чтения (например, флешка с защитой от записи)\n"));
+    EXPECT_THAT(result.out, Not(HasSubstr("--fix-encoding")));
     EXPECT_EQ(Slurp(Out() / "Answer/Answer 6.txt"), utf8Key);
 }
 
@@ -354,18 +358,16 @@ TEST_F(BuildSafety, AMediumPulledOutAfterTheSwapIsSaidSo) {
     const int status = std::system(command.c_str());
     const std::string said = Slurp(dir_.Path() / "said.txt");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << said;
-    EXPECT_NE(said.find("Набор в out заменён новым (он проверен до замены), но папка сразу после "
-                        "этого стала недоступна: такой папки или файла нет. Если флешку вынули, "
-                        "вставьте её снова и проверьте набор: geotest-cli check out\n"),
-              std::string::npos)
-        << said;
-    EXPECT_EQ(said.find("недоступен"), std::string::npos) << said;
-    EXPECT_EQ(said.find("Тест собран"), std::string::npos) << said;
+    EXPECT_THAT(said,
+                HasSubstr("Набор в out заменён новым (он проверен до замены), но папка сразу после "
+                          "этого стала недоступна: такой папки или файла нет. Если флешку вынули, "
+                          "вставьте её снова и проверьте набор: geotest-cli check out\n"));
+    EXPECT_THAT(said, Not(HasSubstr("недоступен")));
+    EXPECT_THAT(said, Not(HasSubstr("Тест собран")));
 
     fs::rename(dir_.Path() / "unplugged", Out());
     const auto checked = RunCli(dir_.Path(), {"check", "out"});
-    EXPECT_NE(checked.out.find("сборка теста в эту папку была прервана"), std::string::npos)
-        << checked.out;
+    EXPECT_THAT(checked.out, HasSubstr("сборка теста в эту папку была прервана"));
     EXPECT_EQ(RunCli(dir_.Path(), {"build", "--finish", "out"}).status, 0);
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
     EXPECT_TRUE(Hidden(Out()).empty());
@@ -416,15 +418,13 @@ TEST_P(InterruptedSwap, IsReportedByCheckAndFinishedWhole) {
 
     const auto checked = RunCli(dir_.Path(), {"check", "out"});
     EXPECT_EQ(checked.status, 1);
-    EXPECT_NE(checked.out.find("ошибка: .: сборка теста в эту папку была прервана"),
-              std::string::npos)
-        << checked.out;
+    EXPECT_THAT(checked.out, HasSubstr("ошибка: .: сборка теста в эту папку была прервана"));
 
     // The next build, even one that may not replace the set, first finishes the swap.
     const auto next = Build("Ж", false);
     EXPECT_EQ(next.status, 1) << next.out << next.err;
-    EXPECT_NE(next.out.find("Прерванная сборка в out завершена"), std::string::npos) << next.out;
-    EXPECT_NE(next.out.find("уже есть набор"), std::string::npos) << next.out;
+    EXPECT_THAT(next.out, HasSubstr("Прерванная сборка в out завершена"));
+    EXPECT_THAT(next.out, HasSubstr("уже есть набор"));
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Г");
     EXPECT_TRUE(Hidden(Out()).empty());
     EXPECT_EQ(RunCli(dir_.Path(), {"build", "--finish", "out"}).status, 0);
@@ -456,7 +456,7 @@ TEST_P(KilledBuild, LeavesTheOldSetOrTheNewWhole) {
     ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + 9) << "not killed: " << killed;
 
     const auto next = Build("Ж", false);
-    EXPECT_NE(next.out.find("уже есть набор"), std::string::npos) << next.out;
+    EXPECT_THAT(next.out, HasSubstr("уже есть набор"));
     EXPECT_NE(WholeSet(Out(), {"Б", "Г"}), "") << next.out;
     EXPECT_TRUE(Hidden(Out()).empty());
     EXPECT_EQ(RunCli(dir_.Path(), {"check", "out"}).status, 0);
@@ -497,7 +497,7 @@ TEST_P(StoppedBuild, EndsWithTheOldSetOrTheNewAndNothingElse) {
     const std::string said = Slurp(dir_.Path() / "said.txt");
     ASSERT_TRUE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 128 + at.number)
         << "status " << stopped << ": " << said;
-    EXPECT_NE(said.find("Сборка прервана"), std::string::npos) << said;
+    EXPECT_THAT(said, HasSubstr("Сборка прервана"));
 
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), at.set) << said;
     EXPECT_TRUE(Hidden(Out()).empty()) << said;

@@ -1,5 +1,6 @@
 // Suite: geotest-cli check end to end: the printed Russian lines and exit status on the sample
 // and a few broken copies (the findings themselves are tested in check/tests), and --fix-encoding.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,6 +26,9 @@
 namespace geotest {
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+
 using testing::CopySample;
 using testing::kSample;
 using testing::PrintTo;
@@ -36,10 +40,8 @@ namespace fs = std::filesystem;
 TEST(CheckCommand, TheSampleDataSetIsReady) {
     const auto result = RunCli(kSample, {"check"});
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_NE(result.out.find("Итог: ошибок 0, замечаний 0. Тест можно проводить."),
-              std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("ок: Pic/Pic 1.Bmp: найден\n"), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("Итог: ошибок 0, замечаний 0. Тест можно проводить."));
+    EXPECT_THAT(result.out, HasSubstr("ок: Pic/Pic 1.Bmp: найден\n"));
 }
 
 struct Breakage {
@@ -57,7 +59,7 @@ TEST_P(CheckFinding, IsReportedWithItsFile) {
     GetParam().make(dir);
     const auto result = RunCli(dir.Path(), {"check"});
     EXPECT_EQ(result.status, GetParam().status) << result.out;
-    EXPECT_NE(result.out.find(GetParam().says), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, HasSubstr(GetParam().says));
     // The summary says whether the test may be given.
     const bool forbidden =
         result.out.find("Тест проводить нельзя, пока ошибки не исправлены.") != std::string::npos;
@@ -246,10 +248,9 @@ TEST(CheckCommand, FixEncodingRewritesUtf8FilesAndKeepsBackups) {
 
     const auto fixed = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(fixed.status, 0) << fixed.out;
-    EXPECT_NE(fixed.out.find("ок: Answer/Answer 6.txt: переписан в Windows-1251, прежний файл "
-                             "сохранён как Answer 6.txt.bak"),
-              std::string::npos)
-        << fixed.out;
+    EXPECT_THAT(fixed.out,
+                HasSubstr("ок: Answer/Answer 6.txt: переписан в Windows-1251, прежний файл "
+                          "сохранён как Answer 6.txt.bak"));
     EXPECT_EQ(Slurp(dir.Path() / "Question/Question 6.txt"),
               Utf8ToCp1251("Какие страны?\r\nА) Чад\r\n"));
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt"), "\xC0\r\n\xC2\r\n");
@@ -264,7 +265,7 @@ TEST(CheckCommand, FixEncodingRewritesUtf8FilesAndKeepsBackups) {
     EXPECT_EQ(files, 47u);
     const auto again = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out.find("переписан"), std::string::npos) << again.out;
+    EXPECT_THAT(again.out, Not(HasSubstr("переписан")));
 }
 
 TEST(CheckCommand, FixEncodingConvertsUtf16EitherByteOrder) {
@@ -298,7 +299,7 @@ TEST(CheckCommand, FixEncodingConvertsOldCodePagesAndDropsTheMark) {
     for (const auto& [name, bytes] : files) dir.Write(name, bytes);
     const auto fixed = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(fixed.status, 0) << fixed.out;
-    EXPECT_NE(fixed.out.find("Итог: ошибок 0, замечаний 0."), std::string::npos) << fixed.out;
+    EXPECT_THAT(fixed.out, HasSubstr("Итог: ошибок 0, замечаний 0."));
     for (const auto& [name, bytes] : files) {
         EXPECT_EQ(Slurp(dir.Path() / name),
                   name.starts_with("Question") ? Utf8ToCp1251(text(name[18])) : "\xC0\r\n\xC2\r\n")
@@ -314,10 +315,9 @@ TEST(CheckCommand, FixEncodingLeavesWhatItCannotConvert) {
     dir.Write("Question/Question 2.txt", text);
     const auto result = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("ошибка: Question/Question 2.txt: не переписан: в нём есть знаки, "
-                              "которых нет в Windows-1251"),
-              std::string::npos)
-        << result.out;
+    EXPECT_THAT(result.out,
+                HasSubstr("ошибка: Question/Question 2.txt: не переписан: в нём есть знаки, "
+                          "которых нет в Windows-1251"));
     EXPECT_EQ(Slurp(dir.Path() / "Question/Question 2.txt"), text);
     EXPECT_FALSE(fs::exists(dir.Path() / "Question/Question 2.txt.bak"));
 
@@ -326,10 +326,9 @@ TEST(CheckCommand, FixEncodingLeavesWhatItCannotConvert) {
     dir.Write("Question/Question 2.txt", damaged);
     const auto again = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(again.status, 1);
-    EXPECT_NE(again.out.find("ошибка: Question/Question 2.txt: текст сохранён в UTF-8, и файл "
-                             "повреждён"),
-              std::string::npos)
-        << again.out;
+    EXPECT_THAT(again.out,
+                HasSubstr("ошибка: Question/Question 2.txt: текст сохранён в UTF-8, и файл "
+                          "повреждён"));
     EXPECT_EQ(Slurp(dir.Path() / "Question/Question 2.txt"), damaged);
     EXPECT_FALSE(fs::exists(dir.Path() / "Question/Question 2.txt.bak"));
 }
@@ -347,14 +346,12 @@ TEST(CheckCommand, FixEncodingRecoversFromACutOffRunAndKeepsOlderBackups) {
     dir.Write("Answer/Answer 7.txt.bak", "an older backup");
     const auto fixed = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(fixed.status, 0) << fixed.out;
-    EXPECT_NE(fixed.out.find("ок: Answer/Answer 6.txt: переписан в Windows-1251, прежний файл "
-                             "сохранён как Answer 6.txt.bak\n"),
-              std::string::npos)
-        << fixed.out;
-    EXPECT_NE(fixed.out.find("ок: Answer/Answer 7.txt: переписан в Windows-1251, прежний файл "
-                             "сохранён как Answer 7.txt.bak.2\n"),
-              std::string::npos)
-        << fixed.out;
+    EXPECT_THAT(fixed.out,
+                HasSubstr("ок: Answer/Answer 6.txt: переписан в Windows-1251, прежний файл "
+                          "сохранён как Answer 6.txt.bak\n"));
+    EXPECT_THAT(fixed.out,
+                HasSubstr("ок: Answer/Answer 7.txt: переписан в Windows-1251, прежний файл "
+                          "сохранён как Answer 7.txt.bak.2\n"));
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt"), "\xC0\r\n\xC2\r\n");
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt.bak"), utf8Key);
     EXPECT_FALSE(fs::exists(dir.Path() / "Answer/Answer 6.txt.new"));
@@ -381,14 +378,12 @@ TEST(CheckCommand, FixEncodingKeepsLinksModesAndReadOnlyFiles) {
     EXPECT_EQ(Slurp(dir.Path() / "keys/real 6.txt.bak"), utf8Key);
     EXPECT_EQ(fs::status(dir.Path() / "keys/real 6.txt").permissions(),
               static_cast<fs::perms>(0640));
-    EXPECT_NE(fixed.out.find("ошибка: Answer/Answer 7.txt: не переписан: файл только для чтения"),
-              std::string::npos)
-        << fixed.out;
+    EXPECT_THAT(fixed.out,
+                HasSubstr("ошибка: Answer/Answer 7.txt: не переписан: файл только для чтения"));
     // What --fix-encoding could not convert is named without advising it again.
-    EXPECT_NE(fixed.out.find("ошибка: Answer/Answer 7.txt: ключ сохранён в UTF-8, а не в "
-                             "Windows-1251: ни одна его строка не совпадёт с буквой варианта\n"),
-              std::string::npos)
-        << fixed.out;
+    EXPECT_THAT(fixed.out,
+                HasSubstr("ошибка: Answer/Answer 7.txt: ключ сохранён в UTF-8, а не в "
+                          "Windows-1251: ни одна его строка не совпадёт с буквой варианта\n"));
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 7.txt"), utf8Key);
     EXPECT_EQ(fs::status(dir.Path() / "Answer/Answer 7.txt").permissions(),
               static_cast<fs::perms>(0444));
@@ -423,10 +418,9 @@ TEST(CheckCommand, FixEncodingWritesNothingWhileTheSetIsHeld) {
     ASSERT_TRUE(lock.has_value());
     const auto result = RunCli(dir.Path(), {"check", "--fix-encoding"});
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("ошибка: .: файлы не переписаны: в эту папку сейчас пишет другая "
-                              "команда"),
-              std::string::npos)
-        << result.out;
+    EXPECT_THAT(result.out,
+                HasSubstr("ошибка: .: файлы не переписаны: в эту папку сейчас пишет другая "
+                          "команда"));
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 6.txt"), utf8Key);
 }
 #endif

@@ -1,6 +1,7 @@
 // Suite: every form of geotest-cli's command line the help shows, run once from a folder named in
 // Russian beside a data set named in Russian: what it says, what it writes, and that it writes
 // nothing else (nothing at all into the data set).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,8 @@
 
 namespace geotest {
 namespace {
+
+using ::testing::HasSubstr;
 
 using testing::PrintTo;
 using testing::RunCli;
@@ -89,8 +92,7 @@ TEST_P(CommandForms, SayWhatTheyShouldAndWriteOnlyWhatTheyShould) {
 
     const auto result = RunCli(Under(dir.Path(), form.from), form.args, form.input);
     EXPECT_EQ(result.status, form.status) << result.out << result.err;
-    EXPECT_NE((result.out + result.err).find(form.says), std::string::npos)
-        << result.out << result.err;
+    EXPECT_THAT((result.out + result.err), HasSubstr(form.says));
 
     const auto after = Tree(dir.Path());
     for (const auto& [name, bytes] : before) {

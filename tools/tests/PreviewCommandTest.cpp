@@ -1,5 +1,6 @@
 // Suite: geotest-cli preview, end to end: each question's screen drawn off screen, and the
 // overview sheet.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,9 @@
 
 namespace geotest {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using testing::CopySample;
 using testing::kSample;
@@ -82,10 +86,9 @@ TEST(PreviewCommand, AnOutputFolderThatCannotBeMadeSaysWhy) {
     for (const auto& row : rows) {
         const auto result = RunCli(kSample, {"preview", (dir.Path() / row.out).string()});
         EXPECT_EQ(result.status, 1) << result.err;
-        EXPECT_NE(result.err.find("geotest-cli preview: не удалось создать папку «" +
-                                  (dir.Path() / row.out).string() + "»: " + row.why + "\n"),
-                  std::string::npos)
-            << result.err;
+        EXPECT_THAT(result.err,
+                    HasSubstr("geotest-cli preview: не удалось создать папку «" +
+                              (dir.Path() / row.out).string() + "»: " + row.why + "\n"));
     }
     EXPECT_EQ(Slurp(dir.Path() / "taken"), "a teacher's file");
 }
@@ -94,7 +97,7 @@ TEST(PreviewCommand, DrawsEveryQuestionOfTheSampleAsShownAndAnOverview) {
     TempDir out;
     const auto result = RunCli(kSample, {"preview", out.Path().string()});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("Ошибок нет."), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("Ошибок нет."));
     for (int n = 1; n <= QuestionCount; ++n) {
         const TBitmap screen = Png(out.Path() / NumberedFile(n));
         ASSERT_EQ(screen.Width, kScreenWidth) << n;
@@ -114,10 +117,9 @@ TEST(PreviewCommand, AMissingPictureShowsAsTheProgramShowsItAndIsMarked) {
     const fs::path out = dir.Path() / "preview";
     const auto result = RunCli(dir.Path(), {"preview", "preview"});
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("Вопрос 5: "), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("  ошибка: программа покажет «Cannot open file"), std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("Вопросов с ошибками: 1."), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("Вопрос 5: "));
+    EXPECT_THAT(result.out, HasSubstr("  ошибка: программа покажет «Cannot open file"));
+    EXPECT_THAT(result.out, HasSubstr("Вопросов с ошибками: 1."));
     // The caption and text move on to question 5; the picture stays question 4's.
     const TBitmap fourth = Png(out / NumberedFile(4));
     const TBitmap fifth = Png(out / NumberedFile(5));
@@ -138,16 +140,13 @@ TEST(PreviewCommand, ErrorsTheScreensDoNotShowAreSaidAsCheckSaysThem) {
     dir.Write("Answer/Answer 7.txt", "K\r\n\xC0\r\n");  // a Latin K: a right tick counted wrong
     const auto result = RunCli(dir.Path(), {"preview", "preview"});
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.out.find("  ошибка: Answer/Answer 3.txt: файла нет"), std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("  ошибка: Answer/Answer 7.txt: строка 1 «K»"), std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("Ошибок в наборе: 2. Тест проводить нельзя"), std::string::npos)
-        << result.out;
-    EXPECT_EQ(result.out.find("Ошибок нет."), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("Вопросов с ошибками"), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("  ошибка: Answer/Answer 3.txt: файла нет"));
+    EXPECT_THAT(result.out, HasSubstr("  ошибка: Answer/Answer 7.txt: строка 1 «K»"));
+    EXPECT_THAT(result.out, HasSubstr("Ошибок в наборе: 2. Тест проводить нельзя"));
+    EXPECT_THAT(result.out, Not(HasSubstr("Ошибок нет.")));
+    EXPECT_THAT(result.out, Not(HasSubstr("Вопросов с ошибками")));
     // Warnings are check's to tell; the preview names errors only.
-    EXPECT_EQ(result.out.find("замечание"), std::string::npos) << result.out;
+    EXPECT_THAT(result.out, Not(HasSubstr("замечание")));
 }
 
 // A picture that cannot be written (a folder in its place; a full disk alike) is a failure of
@@ -159,10 +158,8 @@ TEST(PreviewCommand, APictureThatCannotBeWrittenIsAFailureNotAWrongArgument) {
     const auto result = RunCli(dir.Path(), {"preview", "preview"});
     EXPECT_EQ(result.status, 1) << result.err;
     // (Qt may say something of its own before.)
-    EXPECT_NE(result.err.find("geotest-cli preview: не удалось записать «" +
-                              dir.HostPathOf("preview/question-01.png") + "»\n"),
-              std::string::npos)
-        << result.err;
+    EXPECT_THAT(result.err, HasSubstr("geotest-cli preview: не удалось записать «" +
+                                      dir.HostPathOf("preview/question-01.png") + "»\n"));
 }
 
 // The preview writes only pictures it makes and its own earlier ones: never over a teacher's file
@@ -173,10 +170,9 @@ TEST(PreviewCommand, NeverWritesOverSomebodysFileOrThroughALink) {
     dir.Write("preview/overview.png", "a teacher's notes");
     auto result = RunCli(dir.Path(), {"preview", "preview"});
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.err.find("geotest-cli preview: в папке «preview» уже есть «overview.png», и "
-                              "это не прежний просмотр"),
-              std::string::npos)
-        << result.err;
+    EXPECT_THAT(result.err,
+                HasSubstr("geotest-cli preview: в папке «preview» уже есть «overview.png», и "
+                          "это не прежний просмотр"));
     EXPECT_EQ(Slurp(dir.Path() / "preview/overview.png"), "a teacher's notes");
     EXPECT_FALSE(fs::exists(dir.Path() / "preview/question-01.png"));
 #ifndef _WIN32
@@ -185,9 +181,7 @@ TEST(PreviewCommand, NeverWritesOverSomebodysFileOrThroughALink) {
     fs::create_symlink(dir.Path() / "elsewhere.png", dir.Path() / "preview/question-03.png");
     result = RunCli(dir.Path(), {"preview", "preview"});
     EXPECT_EQ(result.status, 1) << result.out;
-    EXPECT_NE(result.err.find("уже есть «question-03.png», и это не прежний просмотр"),
-              std::string::npos)
-        << result.err;
+    EXPECT_THAT(result.err, HasSubstr("уже есть «question-03.png», и это не прежний просмотр"));
     EXPECT_EQ(Slurp(dir.Path() / "elsewhere.png"), "\x89PNG\r\n\x1A\n and somebody's");
     EXPECT_FALSE(fs::exists(dir.Path() / "preview/question-01.png"));
 #endif
@@ -201,9 +195,7 @@ TEST(PreviewCommand, ReplacesItsOwnEarlierPreviewAndSaysSo) {
     EXPECT_EQ(RunCli(dir.Path(), {"preview", "preview"}).status, 0);
     const auto result = RunCli(dir.Path(), {"preview", "preview"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("Прежний просмотр в «preview» заменяется (16 картинок)."),
-              std::string::npos)
-        << result.out;
+    EXPECT_THAT(result.out, HasSubstr("Прежний просмотр в «preview» заменяется (16 картинок)."));
     EXPECT_EQ(Png(dir.Path() / "preview/overview.png").Width, 8 + 5 * (kScreenWidth / 3 + 8));
     for (const auto& entry : fs::directory_iterator(dir.Path() / "preview"))
         EXPECT_EQ(entry.path().extension(), ".png") << entry.path();  // no ".new" left

@@ -1,4 +1,5 @@
 // Suite: geotest-cli run, end to end on small data sets.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,6 +15,8 @@
 
 namespace geotest {
 namespace {
+
+using ::testing::HasSubstr;
 
 using testing::PrintTo;
 
@@ -99,7 +102,7 @@ TEST_P(RunCommandInput, IsRefusedNamingTheLine) {
     const auto result = RunCli(dir.Path(), {"run"}, GetParam().input);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+    EXPECT_THAT(result.err, HasSubstr(GetParam().says));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +123,7 @@ TEST(RunCommand, LetterTwiceAndWindowsLineEndsAreFine) {
     WriteKeys(dir);
     const auto result = RunCli(dir.Path(), {"run"}, Repeated("АА\r", QuestionCount));
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("Количество правильных ответов: 15\n"), std::string::npos);
+    EXPECT_THAT(result.out, HasSubstr("Количество правильных ответов: 15\n"));
 }
 
 TEST(RunCommand, TheSampleTestAnsweredRightGivesGradeFive) {
@@ -211,7 +214,7 @@ TEST(RunCommand, HelpAndBadArguments) {
     TempDir dir;
     const auto help = RunCli(dir.Path(), {"run", "--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("geotest-cli run"), std::string::npos);
+    EXPECT_THAT(help.out, HasSubstr("geotest-cli run"));
     EXPECT_EQ(RunCli(dir.Path(), {"--help"}).status, 0);
     EXPECT_EQ(RunCli(dir.Path(), {"run", "--surname"}).status, 2);
     EXPECT_EQ(RunCli(dir.Path(), {"run", "--colour", "red"}).status, 2);
