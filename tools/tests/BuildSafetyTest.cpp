@@ -291,6 +291,52 @@ TEST_F(BuildSafety, CtrlCWhileWaitingForAnotherBuildChangesNothing) {
 }
 
 #ifndef _WIN32
+// Ctrl-C, a kill's SIGTERM, a closed terminal's SIGHUP while the build waits for another one: it
+// stops at once, changing nothing, and ends killed by that signal, as a shell sees it (not by an
+// exit status of the same number).
+class SignalWhileWaiting : public BuildSafety, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalWhileWaiting, EndsTheBuildByThatSignalChangingNothing) {
+    ASSERT_EQ(Build("Б").status, 0);
+    bool busy = false;
+    auto lock = FolderLock::TryHold(Out(), busy);
+    ASSERT_TRUE(lock.has_value());
+    const auto result = testing::InterruptCli(dir_.Path(), {"build", "--force", "g.txt", "out"},
+                                              "жду её конца", GetParam());
+    EXPECT_EQ(result.signal, GetParam()) << result.status << result.out;
+    EXPECT_EQ(testing::Times(result.out, "Сборка прервана: в папке out ничего не изменено."), 1)
+        << result.out;
+    EXPECT_EQ(testing::Times(result.out, "жду её конца"), 1) << result.out;
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
+    EXPECT_TRUE(Hidden(Out()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSafety, SignalWhileWaiting,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP), [](const auto& info) {
+                             return std::string(info.param == SIGINT    ? "SIGINT"
+                                                : info.param == SIGTERM ? "SIGTERM"
+                                                                        : "SIGHUP");
+                         });
+
+// Started by nohup (SIGHUP ignored), the build is not stopped by a closed terminal: it waits the
+// other build out as it would have, and says so once.
+TEST_F(BuildSafety, ABuildStartedWithHangUpIgnoredKeepsIgnoringIt) {
+    ASSERT_EQ(Build("Б").status, 0);
+    bool busy = false;
+    auto lock = FolderLock::TryHold(Out(), busy);
+    ASSERT_TRUE(lock.has_value());
+    const auto result = testing::InterruptCli(dir_.Path(), {"build", "--force", "g.txt", "out"},
+                                              "жду её конца", SIGHUP, SIGHUP);
+    EXPECT_EQ(result.signal, 0) << result.out;
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("дождитесь её конца и повторите"));
+    EXPECT_THAT(result.out, Not(HasSubstr("Сборка прервана")));
+    EXPECT_EQ(testing::Times(result.out, "жду её конца"), 1) << result.out;
+    EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), "Б");
+}
+#endif
+
+#ifndef _WIN32
 using testing::SmallDisk;
 
 // A set is 15 pictures of 225 KB and their texts, about 3.5 MB; the build writes the new one

@@ -40,7 +40,16 @@ struct CliResult {
     int status = -1;
     std::string out;
     std::string err;
+    int signal = 0;  // POSIX: the signal that ended it (status is then 128 + it, as a shell says)
 };
+
+// How many times part stands in text (a message said once is said once, not per file).
+inline int Times(const std::string& text, const std::string& part) {
+    int times = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++times;
+    return times;
+}
 
 #ifdef _WIN32
 
@@ -213,11 +222,13 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
     return result;
 }
 
-// Runs geotest-cli until its output shows when, then sends it SIGINT as Ctrl-C at a terminal
-// would, and waits for its end; status is the exit status, or 128 + the signal that ended it,
-// as a shell gives it. Output and error go to one file, as on a terminal.
+// Runs geotest-cli until its output shows when, then sends it sent (SIGINT: Ctrl-C at a
+// terminal), and waits for its end; status is the exit status, or 128 + the signal that ended it,
+// as a shell gives it. ignored: a signal the program is started with ignored, as nohup starts
+// it. Output and error go to one file, as on a terminal.
 inline CliResult InterruptCli(const std::filesystem::path& workDir,
-                              const std::vector<std::string>& args, const std::string& when) {
+                              const std::vector<std::string>& args, const std::string& when,
+                              int sent = SIGINT, int ignored = 0) {
     const auto outPath = std::filesystem::temp_directory_path() / ("geotest-cli-out-" + RunId());
     std::vector<std::string> argv{GEOTEST_CLI};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -230,6 +241,7 @@ inline CliResult InterruptCli(const std::filesystem::path& workDir,
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || ::chdir(workDir.c_str()) != 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0)
             ::_exit(127);
+        if (ignored != 0) ::signal(ignored, SIG_IGN);
         ::execv(pointers[0], pointers.data());
         ::_exit(127);
     }
@@ -241,9 +253,10 @@ inline CliResult InterruptCli(const std::filesystem::path& workDir,
         ::usleep(10000);
     }
     if (child > 0 && !ended) {
-        ::kill(child, SIGINT);
+        ::kill(child, sent);
         ::waitpid(child, &raw, 0);
     }
+    result.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
     result.status = WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw);
     result.out = Slurp(outPath);
     std::error_code ec;
