@@ -146,6 +146,16 @@ std::optional<FolderLock> HoldTarget(const std::string& shown, const fs::path& t
     }
 }
 
+}  // namespace
+
+std::string TimeTaken(std::chrono::milliseconds taken) {
+    const auto tenths = taken.count() / 100;
+    if (tenths <= 10) return "";
+    return " за " + std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " с";
+}
+
+namespace {
+
 // «Рисунки: 7 из 15…» on standard error, rewritten in place, when it is a terminal (a pipe or a
 // file gets nothing); at the end the time taken, when it was over a second.
 class PictureProgress {
@@ -162,12 +172,9 @@ class PictureProgress {
     }
     ~PictureProgress() {
         if (!shown_) return;
-        const auto tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now() - start_)
-                                .count() /
-                            100;
-        if (tenths > 10) std::cerr << " за " << tenths / 10 << ',' << tenths % 10 << " с";
-        std::cerr << std::endl;
+        std::cerr << TimeTaken(std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - start_))
+                  << std::endl;
     }
 
   private:

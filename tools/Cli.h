@@ -2,6 +2,7 @@
 // Subcommands of geotest-cli. Each takes the arguments after its name and returns the
 // process's exit status.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ int TextCommand(const Args& args);
 int CheckCommand(const Args& args);
 int BuildCommand(const Args& args);
 int PreviewCommand(const Args& args);
+
+// The time a step took, as build adds it to its progress line: « за 12,3 с», or nothing for a
+// second or less (tenths cut, not rounded).
+std::string TimeTaken(std::chrono::milliseconds taken);
 
 // The usage text of the whole tool.
 const char* Usage();

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
 #include "testing/Utf16.h"
+#include "tools/Cli.h"
 #include "tools/tests/CliRunner.h"
 #include "tools/tests/SourceText.h"
 
@@ -338,22 +340,65 @@ TEST_F(BuildCommand, PicturesReadAtOnceGiveWhatOneAtATimeGives) {
 }
 
 #ifndef _WIN32
-// On a terminal the pictures' count is rewritten in place on standard error; a pipe gets
-// neither the line nor a carriage return.
-TEST_F(BuildCommand, ProgressShowsOnATerminalOnly) {
+// The pictures' count is rewritten in place on standard error when that is a terminal, whatever
+// standard output is; a file or a pipe gets neither the line nor a carriage return.
+struct ProgressCase {
+    const char* name;
+    bool terminal;         // run at a terminal (script gives it one)
+    const char* redirect;  // of the build's streams there
+    bool shown;            // the progress on the terminal
+};
+
+class Progress : public BuildCommand, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(Progress, IsOnStandardErrorAtATerminalOnly) {
+    const ProgressCase& c = GetParam();
     dir_.Write("source.txt", Source());
-    const std::string build =
-        "cd '" + dir_.Path().string() + "' && '" GEOTEST_CLI "' build --force source.txt out";
-    ASSERT_EQ(std::system(("script -qec \"" + build + "\" /dev/null >tty.txt 2>&1").c_str()), 0);
-    const std::string tty = Slurp(dir_.Path() / "tty.txt");
-    EXPECT_THAT(tty, HasSubstr("\rРисунки: 0 из 15…\rРисунки: 1 из 15…"));
-    EXPECT_THAT(tty, HasSubstr("\rРисунки: 15 из 15."));
-    ASSERT_EQ(std::system((build + " 2>&1 | cat >piped.txt").c_str()), 0);
-    const std::string piped = Slurp(dir_.Path() / "piped.txt");
-    EXPECT_THAT(piped, Not(HasSubstr("Рисунки:")));
-    EXPECT_THAT(piped, Not(HasSubstr("\r")));
+    const std::string build = "cd '" + dir_.Path().string() +
+                              "' && '" GEOTEST_CLI "' build --force source.txt out " + c.redirect;
+    const std::string run = c.terminal ? "script -qec \"" + build + "\" /dev/null >seen.txt 2>&1"
+                                       : build + " 2>&1 | cat >seen.txt";
+    ASSERT_EQ(std::system(run.c_str()), 0) << run;
+    const std::string seen = Slurp(dir_.Path() / "seen.txt");
+    if (c.shown) {
+        EXPECT_THAT(seen, HasSubstr("\rРисунки: 0 из 15…\rРисунки: 1 из 15…"));
+        EXPECT_EQ(testing::Times(seen, "\rРисунки: 15 из 15."), 1) << seen;
+    } else {
+        EXPECT_THAT(seen, Not(HasSubstr("Рисунки:")));
+    }
+    // Files get nothing of it (a terminal's own line ends are \r\n: only a pipe is looked at).
+    for (const char* file : {"said.txt", "errors.txt"}) {
+        if (!fs::exists(dir_.Path() / file)) continue;
+        const std::string text = Slurp(dir_.Path() / file);
+        EXPECT_THAT(text, Not(HasSubstr("Рисунки:"))) << file;
+        EXPECT_THAT(text, Not(HasSubstr("\r"))) << file;
+    }
+    if (!c.terminal) {
+        EXPECT_THAT(seen, Not(HasSubstr("\r")));
+    }
+    // The report goes where standard output goes, whole.
+    const std::string report = std::string(c.redirect).starts_with(">") ? "said.txt" : "seen.txt";
+    EXPECT_EQ(testing::Times(Slurp(dir_.Path() / report), "Тест собран"), 1) << report;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildCommand, Progress,
+    ::testing::Values(ProgressCase{"both_at_a_terminal", true, "", true},
+                      ProgressCase{"output_to_a_file", true, ">said.txt", true},
+                      ProgressCase{"errors_to_a_file", true, "2>errors.txt", false},
+                      ProgressCase{"both_piped", false, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 #endif
+
+// The time build adds to its progress line: over a second only, in tenths cut.
+TEST(BuildCommandTime, IsSaidOverASecondInTenths) {
+    using std::chrono::milliseconds;
+    EXPECT_EQ(cli::TimeTaken(milliseconds(0)), "");
+    EXPECT_EQ(cli::TimeTaken(milliseconds(1099)), "");
+    EXPECT_EQ(cli::TimeTaken(milliseconds(1100)), " за 1,1 с");
+    EXPECT_EQ(cli::TimeTaken(milliseconds(12399)), " за 12,3 с");
+    EXPECT_EQ(cli::TimeTaken(milliseconds(60000)), " за 60,0 с");
+}
 
 TEST_F(BuildCommand, APictureCutShortIsAnErrorNotABlankPicture) {
     const std::string whole = testing::SolidBitmap(320, 240);
