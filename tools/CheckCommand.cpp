@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "platform/Cp1251.h"
 #include "platform/FileErrors.h"
+#include "platform/FileWrites.h"
 #include "platform/FolderLock.h"
 #include "platform/HostFile.h"
 #include "platform/HostPaths.h"
@@ -236,6 +237,13 @@ std::optional<fs::path> ReplaceKeepingBackup(const fs::path& original, const std
         std::error_code ignored;
         fs::remove(backup, ignored);
         return std::nullopt;
+    }
+    // The backup is the teacher's as the file was, with its rights: root converting a key only
+    // its owner may read makes no copy that everyone may.
+    if (!present) {
+        KeepOwner(original, backup);
+        std::error_code ignored;
+        fs::permissions(backup, fs::status(original, ignored).permissions(), ignored);
     }
     if (!ReplaceWholeFile(original, converted, ec)) return std::nullopt;
     return backup;

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -383,6 +386,68 @@ TEST_F(BuildSafety, FixEncodingOnAReadOnlyMediumSaysSoAndChangesNothing) {
                           "чтения (например, флешка с защитой от записи)\n"));
     EXPECT_THAT(result.out, Not(HasSubstr("--fix-encoding")));
     EXPECT_EQ(Slurp(Out() / "Answer/Answer 6.txt"), utf8Key);
+}
+
+// Fills the disk at folder until only pages (of 4 KB) are free.
+void FillLeaving(const fs::path& folder, unsigned long pages) {
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(folder.c_str(), &disk), 0);
+    const unsigned long page = 4096, free = disk.f_bavail * disk.f_frsize;
+    ASSERT_GT(free, pages * page);
+    std::ofstream(folder / "filler", std::ios::binary) << std::string(free - pages * page, 'x');
+    ASSERT_EQ(::statvfs(folder.c_str(), &disk), 0);
+    ASSERT_EQ(disk.f_bavail * disk.f_frsize, pages * page);
+}
+
+// A full disk while --fix-encoding rewrites a key: with no room for the backup, or room for the
+// backup only, the key stays as it was and nothing half written is left beside it.
+class FixEncodingOnAFullDisk : public BuildSafety, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FixEncodingOnAFullDisk, LeavesTheKeyAndNothingBeside) {
+    SmallDisk disk(Out(), "5m");
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    ASSERT_EQ(Build("Б").status, 0);
+    const std::string utf8Key = "Б\r\n";
+    dir_.Write("out/Answer/Answer 6.txt", utf8Key);
+    FillLeaving(Out(), static_cast<unsigned long>(GetParam()));
+    const auto result = RunCli(Out(), {"check", "--fix-encoding"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("ошибка: Answer/Answer 6.txt: не переписан: на диске не "
+                                      "хватает места\n"));
+    EXPECT_EQ(Slurp(Out() / "Answer/Answer 6.txt"), utf8Key);
+    EXPECT_FALSE(fs::exists(Out() / "Answer/Answer 6.txt.new"));
+    // A backup made is whole: the key's own bytes.
+    if (fs::exists(Out() / "Answer/Answer 6.txt.bak")) {
+        EXPECT_EQ(Slurp(Out() / "Answer/Answer 6.txt.bak"), utf8Key);
+    }
+    EXPECT_EQ(GetParam() == 1, fs::exists(Out() / "Answer/Answer 6.txt.bak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSafety, FixEncodingOnAFullDisk, ::testing::Values(0, 1),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("no_room")
+                                                    : std::string("room_for_the_backup_only");
+                         });
+
+// root converting a teacher's key: the key and its backup stay the teacher's, with the key's
+// rights (a key only its owner may read is not made readable to all by its backup).
+TEST_F(BuildSafety, FixEncodingByRootKeepsTheTeachersOwnerAndRights) {
+    if (::geteuid() != 0) GTEST_SKIP() << "changing a file's owner needs root";
+    ASSERT_EQ(Build("Б").status, 0);
+    const fs::path key = Out() / "Answer/Answer 6.txt";
+    dir_.Write("out/Answer/Answer 6.txt", "Б\r\n");
+    ASSERT_EQ(::chown(key.c_str(), 1234, 2345), 0);
+    fs::permissions(key, static_cast<fs::perms>(0600));
+    const auto result = RunCli(Out(), {"check", "--fix-encoding"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(Slurp(key), "\xC1\r\n");
+    for (const fs::path& file : {key, fs::path(key.string() + ".bak")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_uid, 1234u) << file;
+        EXPECT_EQ(st.st_gid, 2345u) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
 }
 
 // The USB stick pulled out just after the swap (the folder taken away when the last folder has
