@@ -1,6 +1,5 @@
 // geotest-cli picture and text: one data file as the program would load it.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include "platform/HostText.h"
 #include "platform/QuestionText.h"
 #include "tools/Cli.h"
+#include "tools/WholeFile.h"
 
 namespace geotest::cli {
 namespace {
@@ -44,20 +44,23 @@ int PictureCommand(const Args& args) {
     } catch (const Failure& failure) {
         return Fail("picture", failure);
     }
-    std::ofstream out(FsPath(args[1]), std::ios::binary | std::ios::trunc);
-    out << "P6\n" << bitmap.Width << ' ' << bitmap.Height << "\n255\n";
-    std::string row(static_cast<std::size_t>(bitmap.Width) * 3, '\0');
+    std::string ppm =
+        "P6\n" + std::to_string(bitmap.Width) + ' ' + std::to_string(bitmap.Height) + "\n255\n";
+    ppm.reserve(ppm.size() + static_cast<std::size_t>(bitmap.Width) *
+                                 static_cast<std::size_t>(bitmap.Height) * 3);
     for (int y = 0; y < bitmap.Height; ++y) {
         for (int x = 0; x < bitmap.Width; ++x) {
             const std::uint32_t p = bitmap.At(x, y);
-            row[3 * x] = static_cast<char>((p >> 16) & 0xFF);
-            row[3 * x + 1] = static_cast<char>((p >> 8) & 0xFF);
-            row[3 * x + 2] = static_cast<char>(p & 0xFF);
+            ppm += static_cast<char>((p >> 16) & 0xFF);
+            ppm += static_cast<char>((p >> 8) & 0xFF);
+            ppm += static_cast<char>(p & 0xFF);
         }
-        out.write(row.data(), static_cast<std::streamsize>(row.size()));
     }
-    if (!out) {
-        std::cerr << "geotest-cli picture: не удалось записать «" << args[1] << "»\n";
+    // The earlier OUT or the new one, whole: nothing half written is left on a failure.
+    std::error_code ec;
+    if (!ReplaceWholeFile(FsPath(args[1]), ppm, ec)) {
+        std::cerr << "geotest-cli picture: не удалось записать «" << args[1]
+                  << "»: " << FailureText(ec, FsPath(args[1])) << "\n";
         return 1;
     }
     return 0;

@@ -1,15 +1,18 @@
 // geotest-cli: the test engine without windows, for people and tests.
+#include <cerrno>
 #include <clocale>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "platform/Cp1251.h"
 #include "tools/Cli.h"
 #include "tools/Console.h"
+#include "tools/WholeFile.h"
 
 namespace {
 
-int Main(const geotest::cli::Args& args) {
+int Dispatch(const geotest::cli::Args& args) {
     using namespace geotest::cli;
 #ifndef _WIN32
     // The system's reasons ("Read-only file system") in the user's language and encoding; numbers
@@ -32,6 +35,19 @@ int Main(const geotest::cli::Args& args) {
     if (command == "preview") return PreviewCommand(rest);
     std::cerr << "geotest-cli: неизвестная команда «" << command << "»\n\n" << Usage();
     return 2;
+}
+
+// A command whose output could not all be written (a full disk, a medium gone) has failed,
+// whatever it did besides: a report cut short must not pass for a whole one.
+int Main(const geotest::cli::Args& args) {
+    const int status = Dispatch(args);
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return status;
+    const std::error_code ec(errno != 0 ? errno : EIO, std::generic_category());
+    std::cerr << "geotest-cli: не удалось вывести результат: " << geotest::cli::FailureText(ec)
+              << '\n';
+    return status == 0 ? 1 : status;
 }
 
 }  // namespace

@@ -87,9 +87,13 @@ Place PlaceOf(const fs::path& file) {
 }
 
 // A picture replaced whole, a link standing there replaced and never written through.
+// Writes the picture, or says why it could not (false).
 bool WritePicture(const fs::path& file, const std::string& png) {
     std::error_code ec;
-    return ReplaceWholeFile(file, png, ec);
+    if (ReplaceWholeFile(file, png, ec)) return true;
+    std::cerr << "geotest-cli preview: не удалось записать «" << HostPathOf(file)
+              << "»: " << FailureText(ec, file) << "\n";
+    return false;
 }
 
 // Each question's screen as a pupil meets it, in order (what a failure leaves on the screen is
@@ -113,10 +117,7 @@ bool DrawQuestions(TApplication& application, const fs::path& out, Screens& draw
         drawn.Pictures.push_back(screens::Form2->Snapshot());
         drawn.Failed.push_back(!reports.empty());
         const fs::path file = out / Numbered(n);
-        if (!WritePicture(file, EncodePng(drawn.Pictures.back()))) {
-            std::cerr << "geotest-cli preview: не удалось записать «" << HostPathOf(file) << "»\n";
-            return false;
-        }
+        if (!WritePicture(file, EncodePng(drawn.Pictures.back()))) return false;
         std::cout << "Вопрос " << n << ": " << HostPathOf(file) << '\n';
         for (const std::string& report : reports)
             std::cout << "  ошибка: программа покажет «" << Cp1251ToUtf8(report) << "»\n";
@@ -146,10 +147,7 @@ bool DrawOverview(TApplication& application, const fs::path& out, const Screens&
             FitPicture(drawn.Pictures[i], cellWidth, cellHeight, PictureBackground));
     }
     const fs::path sheet = out / kOverview;
-    if (!WritePicture(sheet, EncodePng(overview->Snapshot()))) {
-        std::cerr << "geotest-cli preview: не удалось записать «" << HostPathOf(sheet) << "»\n";
-        return false;
-    }
+    if (!WritePicture(sheet, EncodePng(overview->Snapshot()))) return false;
     std::cout << "Обзор: " << HostPathOf(sheet) << '\n';
     return true;
 }

@@ -1,5 +1,10 @@
 // Suite: geotest-cli picture and text.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -8,11 +13,17 @@
 #include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "testing/HostTexts.h"
+#include "testing/Sample.h"
+#ifndef _WIN32
+#include "testing/SmallDisk.h"
+#endif
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
 
 namespace geotest {
 namespace {
+
+using ::testing::HasSubstr;
 
 using testing::RunCli;
 using testing::Slurp;
@@ -97,6 +108,60 @@ TEST(TextCommand, FolderInThePlaceOfTheFile) {
                               dir.HostPathOf("q.txt") + "\". " +
                               Cp1251ToUtf8(testing::DeniedText()) + ".»\n");
 }
+
+#ifndef _WIN32
+// A command whose report cannot be written (standard output on a full disk) has failed, and
+// says so on standard error, whatever it did besides.
+struct CutOffCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;  // what the command gives otherwise: 0, or its own failure's status kept
+};
+
+class OutputCutOff : public ::testing::TestWithParam<CutOffCase> {};
+
+TEST_P(OutputCutOff, IsAFailureSaidOnStandardError) {
+    TempDir dir;
+    testing::CopySample(dir);
+    std::string command = "cd '" + dir.Path().string() + "' && '" GEOTEST_CLI "'";
+    for (const std::string& arg : GetParam().args) command += " '" + arg + "'";
+    command += " </dev/null >/dev/full 2>err.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), GetParam().status == 0 ? 1 : GetParam().status);
+    EXPECT_EQ(Slurp(dir.Path() / "err.txt"),
+              "geotest-cli: не удалось вывести результат: на диске не хватает места\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileCommands, OutputCutOff,
+    ::testing::Values(CutOffCase{"text", {"text", "Question/Question 1.txt"}, 0},
+                      CutOffCase{"check", {"check"}, 0}, CutOffCase{"help", {"--help"}, 0},
+                      CutOffCase{"usage_for_no_command", {}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture that cannot be written for a full disk: said with the reason, an earlier OUT kept
+// whole, nothing half written beside it.
+TEST(PictureCommand, AFullDiskIsSaidAndTheEarlierPictureKept) {
+    TempDir dir;
+    BitmapPlan plan;
+    plan.Width = 400;
+    plan.Height = 300;
+    plan.Values.assign(400 * 300, 0x336699);
+    dir.Write("in.bmp", EncodeBitmap(plan));
+    testing::SmallDisk disk(dir.Path() / "stick", "1m");
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    dir.Write("stick/out.ppm", "an earlier picture");
+    dir.Write("stick/filler", std::string(700 * 1024, 'x'));
+    const auto result = RunCli(dir.Path(), {"picture", "in.bmp", "stick/out.ppm"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "geotest-cli picture: не удалось записать «stick/out.ppm»: на диске не "
+              "хватает места\n");
+    EXPECT_EQ(Slurp(dir.Path() / "stick/out.ppm"), "an earlier picture");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "stick/out.ppm.new"));
+}
+#endif
 
 }  // namespace
 }  // namespace geotest

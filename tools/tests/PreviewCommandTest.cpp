@@ -159,7 +159,7 @@ TEST(PreviewCommand, APictureThatCannotBeWrittenIsAFailureNotAWrongArgument) {
     EXPECT_EQ(result.status, 1) << result.err;
     // (Qt may say something of its own before.)
     EXPECT_THAT(result.err, HasSubstr("geotest-cli preview: не удалось записать «" +
-                                      dir.HostPathOf("preview/question-01.png") + "»\n"));
+                                      dir.HostPathOf("preview/question-01.png") + "»: "));
 }
 
 // The preview writes only pictures it makes and its own earlier ones: never over a teacher's file
