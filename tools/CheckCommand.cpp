@@ -86,11 +86,11 @@ constexpr WordingRow kWordings[] = {
      "«п»ї»{fix}"},
     {Kind::TextEmpty, "файл пуст: поле вопроса будет пустым (впишите в него текст вопроса)"},
     {Kind::TextTallerThanBox,
-     "текст занимает около {count} строк, а в поле вопроса видно около {visible lines}: "
+     "текст занимает около {count lines}, а в поле вопроса видно около {visible lines}: "
      "остальное ученик увидит, только двигая курсор"},
     {Kind::TextHiddenAfterZeroByte,
      "в строке {line} стоит нулевой байт: программа покажет текст только до него, и ученик не "
-     "увидит остального ({count} знаков, начиная с «{detail}»; удалите этот байт или сохраните "
+     "увидит остального ({count signs}, начиная с «{detail}»; удалите этот байт или сохраните "
      "текст заново)"},
     {Kind::TextOptionNotTickable,
      "строка {line}: вариант «{detail}» ученик отметить не сможет: флажков десять, А Б В Г Д Е "
@@ -141,8 +141,8 @@ constexpr WordingRow kWordings[] = {
      "строка {line}: знак Ctrl-Z (конец файла в старых редакторах) обрывает её, и программа не "
      "прочитает «{detail}»: верный ответ ученика засчитается как ошибка (удалите этот знак)"},
     {Kind::KeyLetterTwice,
-     "буква {detail} стоит в {count} строках: за отмеченный вариант засчитается {count} "
-     "правильных ответа (оставьте её в одной строке, если так не задумано)"},
+     "буква {detail} стоит в {count} строках: за отмеченный вариант засчитается "
+     "{count answers} (оставьте её в одной строке, если так не задумано)"},
     {Kind::KeyNamesNoOption,
      "ключ не называет ни одного варианта: любой отмеченный вариант будет ошибкой (впишите "
      "правильные буквы, по одной на строке)"},
@@ -161,6 +161,16 @@ static_assert(EveryKindWorded(), "kWordings: one row a Kind, in Kind's order");
 
 // A finding in a teacher's words; folder is the data set's folder as the teacher named it.
 // After a --fix-encoding run the hint to run it is left out: what it could convert it has.
+// n and its noun in the form Russian gives it after n: 1, 21 ... one; 2-4, 22-24 ... few;
+// 5-20, 25-30 ... many ("1 знак", "3 знака", "11 знаков").
+std::string Counted(int n, const char* one, const char* few, const char* many) {
+    const int last = n % 10, lastTwo = n % 100;
+    const char* noun = last == 1 && lastTwo != 11                                 ? one
+                       : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? few
+                                                                                  : many;
+    return std::to_string(n) + " " + noun;
+}
+
 std::string Wording(const Finding& f, const std::string& folder, bool fixed = false) {
     const std::string area =
         std::to_string(PictureAreaWidth) + "×" + std::to_string(PictureAreaHeight);
@@ -172,6 +182,10 @@ std::string Wording(const Finding& f, const std::string& folder, bool fixed = fa
         if (name == "meant") return f.Meant;
         if (name == "line") return std::to_string(f.Line);
         if (name == "count") return std::to_string(f.Count);
+        if (name == "count lines") return Counted(f.Count, "строки", "строк", "строк");
+        if (name == "count signs") return Counted(f.Count, "знак", "знака", "знаков");
+        if (name == "count answers")
+            return Counted(f.Count, "правильный ответ", "правильных ответа", "правильных ответов");
         if (name == "area") return area;
         if (name == "visible lines") return std::to_string(QuestionBoxVisibleLines);
         if (name == "fix") return fixed ? "" : " (исправить: geotest-cli check --fix-encoding)";

@@ -1,4 +1,5 @@
 // Suite: the data set check's findings on the sample and on broken copies of it, in-process.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <unistd.h>
@@ -25,6 +26,9 @@
 
 namespace geotest::check {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using geotest::testing::CopySample;
 using geotest::testing::Cp866;
@@ -482,6 +486,14 @@ std::vector<Breakage> Rows() {
         Breakage{"ctrl_z_at_the_end_skips_nothing",
                  [](const TempDir& d) { Write(d, "Answer/Answer 9.txt", "\xC1\r\n\xC6\r\n\x1A"); },
                  "", Severity::Ok, Kind::Found, "", 0, 0, 0}};
+    // Twins are found in a data set folder whatever its letter case.
+    rows.push_back(Breakage{"twins_in_a_folder_named_in_capitals",
+                            [](const TempDir& d) {
+                                fs::rename(d.Path() / "Pic", d.Path() / "PIC");
+                                Write(d, "PIC/\xD0\xA0ic 2.bmp", Slurp(d.Path() / "PIC/Pic 2.bmp"));
+                            },
+                            "PIC", Severity::Warning, Kind::NameTwins,
+                            "Pic 2.bmp, \xD0\xA0ic 2.bmp"});
 #ifndef _WIN32
     // Only a host that tells letter case apart holds both.
     rows.push_back(Breakage{"case_twins_in_a_folder",
@@ -530,6 +542,74 @@ TEST(CheckDataSet, AKeyOfShortIAloneNamesNoOption) {
     EXPECT_EQ(found[0].Line, 1);
     EXPECT_EQ(found[1].What, Kind::KeyNamesNoOption);
     EXPECT_EQ(found[1].Level, Severity::Error);
+}
+
+// Every look-alike a key line may hold, and the option each is taken to mean (Windows-1251):
+// the Latin letters drawn like А В Е К in both cases, the lower-case Russian letters from the
+// first of their range to the last (only those whose capital is an option mean one).
+TEST(OptionMeantBy, EachLookAlikeMeansItsOption) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"A", "\xC0"},
+        {"B", "\xC2"},
+        {"E", "\xC5"},
+        {"K", "\xCA"},
+        {"a", "\xC0"},
+        {"e", "\xC5"},
+        {"k", "\xCA"},
+        // Latin letters drawn like no option.
+        {"C", ""},
+        {"b", ""},
+        {"Z", ""},
+        {"z", ""},
+        // а is the first lower-case letter, я the last; й and л have no option.
+        {"\xE0", "\xC0"},
+        {"\xE1", "\xC1"},
+        {"\xE8", "\xC8"},
+        {"\xEA", "\xCA"},
+        {"\xE9", ""},
+        {"\xEB", ""},
+        {"\xFF", ""},
+        // Neither: the capital Я just before the range, ё outside it, two letters.
+        {"\xDF", ""},
+        {"\xB8", ""},
+        {"AB", ""},
+        {"", ""}};
+    for (const auto& [letter, meant] : rows)
+        EXPECT_EQ(OptionMeantBy(letter), meant) << Cp1251ToUtf8(letter);
+}
+
+// Each Russian letter drawn like a Latin one, in either case, makes a name that reads as the
+// Latin one's twin; a letter drawn like none does not.
+TEST(CheckDataSet, EachRussianLetterDrawnLikeALatinOneMakesTwins) {
+    TempDir dir;
+    CopySample(dir);
+    const std::u32string russian = U"аеорсухквмнт", capitals = U"АЕОРСУХКВМНТ";
+    const std::string latin = "aeopcyxkbmht";
+    for (std::size_t i = 0; i < latin.size(); ++i) {
+        dir.Write("Question/" + std::string(1, latin[i]) + ".txt", "");
+        dir.Write("Question/" + EncodeUtf8((i % 2 ? capitals : russian)[i]) + ".txt", "");
+    }
+    dir.Write("Question/d.txt", "");
+    dir.Write("Question/\xD0\xB4.txt", "");  // д
+    std::vector<std::string> twins;
+    for (const Finding& f : NotOk(CheckDataSet())) {
+        if (f.What == Kind::NameTwins && f.File == "Question") twins.push_back(f.Detail);
+    }
+    ASSERT_EQ(twins.size(), latin.size());
+    for (const std::string& detail : twins) EXPECT_THAT(detail, Not(HasSubstr("d.txt")));
+}
+
+// Each Ctrl-Z that hides part of a key line is named with its line and what it hides.
+TEST(CheckDataSet, EachCtrlZInAKeyIsNamedWithItsLine) {
+    TempDir dir;
+    CopySample(dir);
+    dir.Write("Answer/Answer 9.txt", "\xC0\r\n\xC1\x1A\xC6\r\n\xC2\r\n\x1A\xC7\r\n");
+    std::vector<std::pair<int, std::string>> named;
+    for (const Finding& f : NotOk(CheckDataSet())) {
+        if (f.What == Kind::KeyLineCtrlZ) named.emplace_back(f.Line, f.Detail);
+    }
+    const std::vector<std::pair<int, std::string>> expected = {{2, "Ж"}, {4, "З"}};
+    EXPECT_EQ(named, expected);
 }
 
 }  // namespace

@@ -235,6 +235,17 @@ const SavedAsCase kSavedAsCases[] = {
     {"utf16_padded_with_zero_bytes",
      testing::Utf16(u"Какие страны?", true, false) + std::string(200, '\0'), SavedAs::Utf16},
     {"utf16_of_one_letter", testing::Utf16(u"Ч", true, false), SavedAs::Windows1251},
+    // The fewest bytes told: two letters, or a byte-order mark alone; nine pairs in ten.
+    {"utf16_of_two_letters", testing::Utf16(u"Ча", true, false), SavedAs::Utf16},
+    {"utf16_big_endian_of_two_letters", testing::Utf16(u"Ча", false, false), SavedAs::Utf16},
+    {"utf16_letter_and_a_byte", testing::Utf16(u"Ч", true, false) + "\x04", SavedAs::Windows1251},
+    {"utf16_mark_alone", "\xFF\xFE", SavedAs::Utf16},
+    {"utf16_big_endian_mark_alone", "\xFE\xFF", SavedAs::Utf16},
+    {"utf16_nine_pairs_in_ten", testing::Utf16(u"ЧЧЧЧЧЧЧЧЧ", true, false) + "AB", SavedAs::Utf16},
+    {"utf16_eight_pairs_in_ten", testing::Utf16(u"ЧЧЧЧЧЧЧЧ", true, false) + "ABCD",
+     SavedAs::Windows1251},
+    {"utf16_big_endian_nine_pairs_in_ten", testing::Utf16(u"ЧЧЧЧЧЧЧЧЧ", false, false) + "AB",
+     SavedAs::Utf16},
     // The mark an editor puts before whatever it saves; before UTF-8 it is UTF-8's own.
     {"cp1251_after_a_utf8_mark", "\xEF\xBB\xBF" + Utf8ToCp1251("Какие страны?\r\nА) Чад"),
      SavedAs::Windows1251AfterUtf8Mark},

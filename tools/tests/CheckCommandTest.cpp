@@ -44,6 +44,12 @@ TEST(CheckCommand, TheSampleDataSetIsReady) {
     EXPECT_THAT(result.out, HasSubstr("ок: Pic/Pic 1.Bmp: найден\n"));
 }
 
+std::string Repeated(const std::string& line, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += line;
+    return out;
+}
+
 struct Breakage {
     const char* name;
     std::function<void(const TempDir&)> make;
@@ -215,8 +221,33 @@ std::vector<Breakage> Rows() {
                  },
                  0,
                  "замечание: Question/Question 4.txt: в строке 2 стоит нулевой байт: программа "
-                 "покажет текст только до него, и ученик не увидит остального (3 знаков, начиная "
+                 "покажет текст только до него, и ученик не увидит остального (3 знака, начиная "
                  "с «ond»"},
+        // Counts in the form Russian gives them.
+        Breakage{"letter_twice",
+                 [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC1\r\n\xC1\r\n"); }, 0,
+                 "замечание: Answer/Answer 9.txt: буква Б стоит в 2 строках: за отмеченный "
+                 "вариант засчитается 2 правильных ответа (оставьте"},
+        Breakage{"letter_five_times",
+                 [](const TempDir& d) { d.Write("Answer/Answer 9.txt", Repeated("\xC1\r\n", 5)); },
+                 0,
+                 "замечание: Answer/Answer 9.txt: буква Б стоит в 5 строках: за отмеченный "
+                 "вариант засчитается 5 правильных ответов (оставьте"},
+        Breakage{"zero_byte_hiding_one_sign",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 4.txt", std::string("first\r\nsec\0d\r\n", 14));
+                 },
+                 0, "(1 знак, начиная с «d»"},
+        Breakage{"zero_byte_hiding_eleven_signs",
+                 [](const TempDir& d) {
+                     d.Write("Question/Question 4.txt",
+                             std::string("first\r\nsec\0", 11) + std::string(11, 'x') + "\r\n");
+                 },
+                 0, "(11 знаков, начиная с «xxxxxxxxxxx»"},
+        Breakage{
+            "text_of_twenty_one_lines",
+            [](const TempDir& d) { d.Write("Question/Question 10.txt", Repeated("line\r\n", 21)); },
+            0, "замечание: Question/Question 10.txt: текст занимает около 21 строки, а в поле"},
         Breakage{"ctrl_z_in_a_key_line",
                  [](const TempDir& d) { d.Write("Answer/Answer 9.txt", "\xC1\x1A\xC6\r\n"); }, 1,
                  "ошибка: Answer/Answer 9.txt: строка 1: знак Ctrl-Z (конец файла в старых "
@@ -387,6 +418,24 @@ TEST(CheckCommand, FixEncodingKeepsLinksModesAndReadOnlyFiles) {
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 7.txt"), utf8Key);
     EXPECT_EQ(fs::status(dir.Path() / "Answer/Answer 7.txt").permissions(),
               static_cast<fs::perms>(0444));
+}
+
+// The summary counts what was said: each error and each warning once, whatever else is said.
+TEST(CheckCommand, TheSummaryCountsTheErrorsAndWarningsSaid) {
+    TempDir dir;
+    CopySample(dir);
+    fs::remove(dir.Path() / "Answer/Answer 3.txt");  // an error
+    dir.Write("Answer/Answer 4.txt", "A\r\n");       // two: Latin, no option
+    // A warning: a line past the tenth (each letter once in the ten read).
+    dir.Write("Answer/Answer 5.txt",
+              Utf8ToCp1251("А\r\nБ\r\nВ\r\nГ\r\nД\r\nЕ\r\nЖ\r\nЗ\r\nИ\r\nК\r\nА\r\n"));
+    dir.Write("Pic/\xD0\xA0ic 2.bmp", Slurp(dir.Path() / "Pic/Pic 2.bmp"));  // a warning: twins
+    const auto result = RunCli(dir.Path(), {"check"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(testing::Times("\n" + result.out, "\nошибка: "), 3) << result.out;
+    EXPECT_EQ(testing::Times("\n" + result.out, "\nзамечание: "), 2) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("\nИтог: ошибок 3, замечаний 2. Тест проводить нельзя, пока "
+                                      "ошибки не исправлены.\n"));
 }
 
 // Under a Russian locale the system's own reasons are Russian too (the locale made in the
