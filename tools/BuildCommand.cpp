@@ -106,7 +106,12 @@ std::optional<BuildArgs> ParseBuildArgs(const Args& args, int& status) {
     BuildArgs out;
     out.Force = line->Has("--force");
     out.FinishOnly = line->Has("--finish");
-    if (line->Plain.size() != (out.FinishOnly ? 1u : 2u)) {
+    const std::size_t wanted = out.FinishOnly ? 1u : 2u;
+    if (line->Plain.size() > wanted) {
+        status = UsageError("build", "лишний аргумент «" + line->Plain[wanted] + "»");
+        return std::nullopt;
+    }
+    if (line->Plain.size() != wanted) {
         status = UsageError("build", out.FinishOnly
                                          ? "укажите папку набора, сборку в которую нужно завершить"
                                          : "укажите исходный файл и папку набора");

@@ -10,6 +10,7 @@
 #include "platform/Failure.h"
 #include "platform/HostText.h"
 #include "platform/QuestionText.h"
+#include "tools/Arguments.h"
 #include "tools/Cli.h"
 #include "tools/WholeFile.h"
 
@@ -26,6 +27,7 @@ int Fail(const char* command, const Failure& failure) {
 }  // namespace
 
 int PictureCommand(const Args& args) {
+    if (args.size() > 2) return UsageError("picture", "лишний аргумент «" + args[2] + "»");
     if (args.size() != 2) {
         std::cerr << "geotest-cli picture: нужны FILE и OUT.ppm\n\n" << Usage();
         return 2;
@@ -67,6 +69,7 @@ int PictureCommand(const Args& args) {
 }
 
 int TextCommand(const Args& args) {
+    if (args.size() > 1) return UsageError("text", "лишний аргумент «" + args[1] + "»");
     if (args.size() != 1) {
         std::cerr << "geotest-cli text: нужен FILE\n\n" << Usage();
         return 2;
