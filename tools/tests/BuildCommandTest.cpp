@@ -550,6 +550,18 @@ INSTANTIATE_TEST_SUITE_P(
                                            "Вопрос 5\nРисунок: нет.png");
                         },
                         QuestionLine(5) + 1, "рисунок «нет.png»: файл не найден"},
+        // Fields present but empty.
+        SourceErrorCase{"empty_picture_field",
+                        [](TempDir&) { return Replace(Source(), "Рисунок: p5.bmp", "Рисунок:"); },
+                        QuestionLine(5) + 1, "не указан файл рисунка"},
+        SourceErrorCase{
+            "picture_field_of_spaces",
+            [](TempDir&) { return Replace(Source(), "Рисунок: p5.bmp", "Рисунок:   "); },
+            QuestionLine(5) + 1, "не указан файл рисунка"},
+        SourceErrorCase{
+            "answer_field_of_spaces",
+            [](TempDir&) { return Replace(Source(), "Ответ: А, В\n3.", "Ответ:  \n3."); },
+            QuestionLine(3), "у вопроса 3 не указаны правильные буквы"},
         SourceErrorCase{"not_a_picture",
                         [](TempDir& d) {
                             d.Write("text.png", "hello");
@@ -779,6 +791,16 @@ TEST_P(SourceWarnings, AreSaidOnceAndTheTestIsBuilt) {
                     HasSubstr("замечание: source.txt, строка " + std::to_string(GetParam().line) +
                               ": " + GetParam().says + "\n"));
     }
+}
+
+// A question whose text is empty (a picture alone asks it) is built as an empty text, which
+// check then names once.
+TEST_F(BuildCommand, AnEmptyTextIsBuiltAndNamedOnce) {
+    const auto result = Build(Replace(Source(), "3. Какие страны?\n", ""));
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(fs::file_size(Out() / "Question/Question 3.txt"), 0u);
+    EXPECT_EQ(testing::Times(result.out, "Question/Question 3.txt: файл пуст"), 1) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("Итог: ошибок 0, замечаний 1."));
 }
 
 // Question n's picture under another name (written anew: on Windows a rename that changes only
