@@ -123,7 +123,7 @@ void PrintTo(const Refusal& row, std::ostream* os) {
 
 std::vector<Refusal> Refusals() {
     const std::string over(MemoCapacity, 'x');
-    const std::string tooLong(300, 'a');
+    const std::string tooLong(256, 'a');  // one past the longest name a disk holds
     return {
         {"SourceInTheQuestionFolder",
          true,
@@ -427,6 +427,36 @@ INSTANTIATE_TEST_SUITE_P(BuildSafety, FixEncodingOnAFullDisk, ::testing::Values(
                          [](const auto& info) {
                              return info.param == 0 ? std::string("no_room")
                                                     : std::string("room_for_the_backup_only");
+                         });
+
+// The stick fails to take the bytes through to the disk (fsync fails) while --fix-encoding
+// writes the backup (the first flush) or the converted key (the second): the key stays as it
+// was, said as a writing error, and nothing half written is left beside it.
+class FixEncodingFlushFails : public BuildSafety, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FixEncodingFlushFails, LeavesTheKeyAndSaysSo) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ASSERT_EQ(Build("Б").status, 0);
+    const std::string utf8Key = "Б\r\n";
+    dir_.Write("out/Answer/Answer 6.txt", utf8Key);
+    const std::string command =
+        "cd '" + Out().string() +
+        "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o "
+        "/dev/null -e inject=fsync:error=EIO:when=" +
+        std::to_string(GetParam()) + " '" GEOTEST_CLI "' check --fix-encoding >said.txt 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string said = Slurp(Out() / "said.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << said;
+    EXPECT_THAT(said, HasSubstr("ошибка: Answer/Answer 6.txt: не переписан: ошибка чтения или "
+                                "записи (носитель неисправен или отключён)\n"));
+    EXPECT_EQ(Slurp(Out() / "Answer/Answer 6.txt"), utf8Key);
+    EXPECT_FALSE(fs::exists(Out() / "Answer/Answer 6.txt.new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildSafety, FixEncodingFlushFails, ::testing::Values(1, 2),
+                         [](const auto& info) {
+                             return info.param == 1 ? std::string("flushing_the_backup")
+                                                    : std::string("flushing_the_new_key");
                          });
 
 // root converting a teacher's key: the key and its backup stay the teacher's, with the key's
