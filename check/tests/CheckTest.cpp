@@ -489,7 +489,10 @@ std::vector<Breakage> Rows() {
     // Twins are found in a data set folder whatever its letter case.
     rows.push_back(Breakage{"twins_in_a_folder_named_in_capitals",
                             [](const TempDir& d) {
-                                fs::rename(d.Path() / "Pic", d.Path() / "PIC");
+                                // Through another name: a rename that changes only the
+                                // letter case may keep the old name (Windows, Wine).
+                                fs::rename(d.Path() / "Pic", d.Path() / "pictures");
+                                fs::rename(d.Path() / "pictures", d.Path() / "PIC");
                                 Write(d, "PIC/\xD0\xA0ic 2.bmp", Slurp(d.Path() / "PIC/Pic 2.bmp"));
                             },
                             "PIC", Severity::Warning, Kind::NameTwins,
