@@ -10,11 +10,18 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GEOTEST_BUILD_DIR:-$root/build}"
 runs="${1:-15}"
-"$root/scripts/build.sh" >/dev/null
-"$root/scripts/build-windows.sh" >/dev/null
-
 source "$root/screens/tests/xtest_lib.sh"
 source "$root/scripts/windows-lib.sh"  # $build64, the 64-bit build
+# A build made already (CI's, a developer's) is brought up to date in the programs measured only:
+# the whole Windows build and its packages again would take a minute for nothing.
+if [ -f "$build/CMakeCache.txt" ] && [ -f "$build64/CMakeCache.txt" ]; then
+  cmake --build "$build" -j"$(nproc)" --target bench_startup_probe >/dev/null
+  cmake --build "$build64" -j"$(nproc)" --target geotest bench_plain_screens_win32 \
+    bench_bare_window_win32 >/dev/null
+else
+  "$root/scripts/build.sh" >/dev/null
+  "$root/scripts/build-windows.sh" >/dev/null
+fi
 source "$root/bench/startup-lib.sh"
 ensure_many_fonts
 start_xvfb  # and a scratch folder, $work
