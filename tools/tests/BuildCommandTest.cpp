@@ -742,6 +742,47 @@ INSTANTIATE_TEST_SUITE_P(
                      QuestionLine(15), "похоже, здесь не хватает строки «Вопрос 15»"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each Latin letter drawn like a letter of a keyword, in either case, is named where it was
+// typed: every letter of "Вопрос", "Рисунок" and "Ответ" that has a Latin twin, one at a time.
+TEST(BuildCommandKeywords, EachLatinTwinOfAKeywordsLetterIsNamed) {
+    const std::u32string russian = U"аеорсухкмнтвАЕОРСУХКМНТВ", latin = U"aeopcyxkmhtbAEOPCYXKMHTB";
+    struct Keyword {
+        std::u32string word;
+        std::string line;  // question 7's line as Source() writes it, after the word
+        int offset;        // from QuestionLine(7)
+    };
+    const Keyword keywords[] = {{U"Вопрос", " 7\n", 0},        {U"ВОПРОС", " 7\n", 0},
+                                {U"Рисунок", ": p7.bmp\n", 1}, {U"РИСУНОК", ": p7.bmp\n", 1},
+                                {U"Ответ", ": А, В\n7.", 2},   {U"ОТВЕТ", ": А, В\n7.", 2}};
+    TempDir dir;
+    testing::WritePictures(dir);
+    int tried = 0;
+    for (const Keyword& k : keywords) {
+        const std::string asWritten = (k.word[0] == U'В'   ? "Вопрос"
+                                       : k.word[0] == U'Р' ? "Рисунок"
+                                                           : "Ответ") +
+                                      k.line;
+        for (std::size_t i = 0; i < k.word.size(); ++i) {
+            const std::size_t at = russian.find(k.word[i]);
+            if (at == std::u32string::npos) continue;
+            std::u32string typed = k.word;
+            typed[i] = latin[at];
+            std::string word;
+            for (const char32_t c : typed) word += EncodeUtf8(c);
+            dir.Write("source.txt", Replace(Source(), asWritten, word + k.line));
+            const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
+            EXPECT_EQ(result.status, 1) << word;
+            EXPECT_THAT(result.out,
+                        HasSubstr("ошибка: source.txt, строка " +
+                                  std::to_string(QuestionLine(7) + k.offset) + ": «" + word));
+            EXPECT_THAT(result.out, HasSubstr("в слове латинская буква " + EncodeUtf8(latin[at]) +
+                                              " (напишите русскими)"));
+            ++tried;
+        }
+    }
+    EXPECT_EQ(tried, 32);  // В о р о с, Р с у н о к, О т в е т (п and и have none): 16, twice
+}
+
 // Answers written the ways letters are written elsewhere: together, with a bracket, or with an
 // invisible character pasted in.
 INSTANTIATE_TEST_SUITE_P(
