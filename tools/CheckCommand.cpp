@@ -159,8 +159,6 @@ constexpr bool EveryKindWorded() {
 }
 static_assert(EveryKindWorded(), "kWordings: one row a Kind, in Kind's order");
 
-// A finding in a teacher's words; folder is the data set's folder as the teacher named it.
-// After a --fix-encoding run the hint to run it is left out: what it could convert it has.
 // n and its noun in the form Russian gives it after n: 1, 21 ... one; 2-4, 22-24 ... few;
 // 5-20, 25-30 ... many ("1 знак", "3 знака", "11 знаков").
 std::string Counted(int n, const char* one, const char* few, const char* many) {
@@ -171,6 +169,8 @@ std::string Counted(int n, const char* one, const char* few, const char* many) {
     return std::to_string(n) + " " + noun;
 }
 
+// A finding in a teacher's words; folder is the data set's folder as the teacher named it.
+// After a --fix-encoding run the hint to run it is left out: what it could convert it has.
 std::string Wording(const Finding& f, const std::string& folder, bool fixed = false) {
     const std::string area =
         std::to_string(PictureAreaWidth) + "×" + std::to_string(PictureAreaHeight);

@@ -28,10 +28,7 @@ int Fail(const char* command, const Failure& failure) {
 
 int PictureCommand(const Args& args) {
     if (args.size() > 2) return UsageError("picture", "лишний аргумент «" + args[2] + "»");
-    if (args.size() != 2) {
-        std::cerr << "geotest-cli picture: нужны FILE и OUT.ppm\n\n" << Usage();
-        return 2;
-    }
+    if (args.size() != 2) return UsageError("picture", "нужны FILE и OUT.ppm");
     // The output opened for writing would empty the picture before it is read: the same file
     // under any name (another spelling, a link to it) is refused before anything is written.
     std::error_code same;
@@ -70,10 +67,7 @@ int PictureCommand(const Args& args) {
 
 int TextCommand(const Args& args) {
     if (args.size() > 1) return UsageError("text", "лишний аргумент «" + args[1] + "»");
-    if (args.size() != 1) {
-        std::cerr << "geotest-cli text: нужен FILE\n\n" << Usage();
-        return 2;
-    }
+    if (args.size() != 1) return UsageError("text", "нужен FILE");
     try {
         for (const std::string& line : LoadQuestionTextHost(args[0]))
             std::cout << Cp1251ToUtf8(line) << '\n';
