@@ -9,6 +9,7 @@
 
 #include "platform/PictureFiles.h"
 #include "platform/tests/PictureSamples.h"
+#include "testing/FlatJpeg.h"
 #include "testing/NamedCase.h"
 #include "testing/Slurp.h"
 #include "testing/SolidBitmap.h"
@@ -61,32 +62,10 @@ TEST_P(ScaledJpeg, FitsWithinOneLevelOfTheWholeDecode) {
     EXPECT_LE(worst, 32);
 }
 
-// A flat CMYK JPEG as print shops and Photoshop save them (four components, Adobe's marker):
-// every 8 x 8 block of each component two zero bits (one-bit Huffman codes, DC difference 0).
-std::string FlatCmykJpeg(int width, int height) {
-    const auto u16 = [](int v) {
-        return std::string{static_cast<char>(v >> 8), static_cast<char>(v)};
-    };
-    std::string jpeg = "\xFF\xD8";
-    jpeg += "\xFF\xEE" + u16(14) + std::string("Adobe\x00\x64\x00\x00\x00\x00\x00", 12);
-    jpeg += "\xFF\xDB" + u16(67) + '\0' + std::string(64, '\1');
-    jpeg += "\xFF\xC0" + u16(20) + '\x08' + u16(height) + u16(width) + '\x04';
-    for (const char id : {'\1', '\2', '\3', '\4'}) jpeg += std::string{id, '\x11', '\0'};
-    for (const char table : {'\x00', '\x10'})
-        jpeg += "\xFF\xC4" + u16(20) + table + '\1' + std::string(15, '\0') + '\0';
-    jpeg += "\xFF\xDA" + u16(14) + '\x04';
-    for (const char id : {'\1', '\2', '\3', '\4'}) jpeg += std::string{id, '\0'};
-    jpeg += std::string("\x00\x3F\x00", 3);
-    const std::size_t mcus =
-        static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>((height + 7) / 8);
-    jpeg += std::string(mcus, '\0');  // four blocks of two bits each
-    return jpeg + "\xFF\xD9";
-}
-
 // A CMYK JPEG large enough for a reduced scale is not decoded at one (libjpeg gives no RGB for
 // it): decoded whole, as without an area, with the same colours.
 TEST(PictureFiles, ACmykJpegIsDecodedWholeWithItsColours) {
-    const std::string jpeg = FlatCmykJpeg(1280, 960);
+    const std::string jpeg = testing::FlatJpeg(1280, 960, true);
     TBitmap whole, fitted;
     std::string why;
     ASSERT_TRUE(DecodePicture(jpeg, PictureBackground, whole, why)) << why;

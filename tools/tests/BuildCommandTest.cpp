@@ -19,6 +19,7 @@
 #include "platform/FolderSwap.h"
 #include "platform/HostText.h"
 #include "platform/PictureFiles.h"
+#include "testing/FlatJpeg.h"
 #include "testing/NamedCase.h"
 #include "testing/OldCodePages.h"
 #include "testing/Sample.h"
@@ -410,31 +411,11 @@ TEST(BuildCommandTime, IsSaidOverASecondInTenths) {
 #endif
 // (AddressSanitizer reserves terabytes of address space: no limit on it can be set.)
 #if !defined(_WIN32) && !defined(GEOTEST_TESTS_UNDER_ASAN)
-// A grey baseline JPEG of any size in a few bytes a block: one component, Huffman tables of one
-// one-bit code each (DC difference 0, end of block), so every 8 x 8 block is two zero bits.
-// tail: bytes after the data, before the end marker (a camera's leftovers).
-std::string GreyJpeg(int width, int height, const std::string& tail = "") {
-    const auto u16 = [](int v) {
-        return std::string{static_cast<char>(v >> 8), static_cast<char>(v)};
-    };
-    std::string jpeg = "\xFF\xD8";
-    jpeg += "\xFF\xDB" + u16(67) + '\0' + std::string(64, '\1');
-    jpeg += "\xFF\xC0" + u16(11) + '\x08' + u16(height) + u16(width) +
-            std::string("\x01\x01\x11\x00", 4);
-    for (const char table : {'\x00', '\x10'})
-        jpeg += "\xFF\xC4" + u16(20) + table + '\1' + std::string(15, '\0') + '\0';
-    jpeg += "\xFF\xDA" + u16(8) + std::string("\x01\x01\x00\x00\x3F\x00", 6);
-    const std::size_t blocks =
-        static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>((height + 7) / 8);
-    jpeg += std::string((2 * blocks + 7) / 8, '\0');
-    return jpeg + tail + "\xFF\xD9";
-}
-
 // A large photo is decoded at the size it is shown, not whole: 49 megapixels whole would need
 // far more than the 200 MB the build is given here; at an eighth of its sides, a few. Bytes left
 // after its data make libjpeg complain; the teacher never sees that.
 TEST_F(BuildCommand, ALargePhotoIsDecodedAtTheSizeShown) {
-    dir_.Write("big.jpg", GreyJpeg(7000, 7000, "leftover bytes"));
+    dir_.Write("big.jpg", testing::FlatJpeg(7000, 7000, false, "leftover bytes"));
     dir_.Write("source.txt", Replace(Source(), "Рисунок: p1.bmp", "Рисунок: big.jpg"));
     const std::string command = "ulimit -v 200000 && cd '" + dir_.Path().string() +
                                 "' && '" GEOTEST_CLI "' build source.txt out >said.txt 2>&1";
