@@ -1,5 +1,7 @@
-# Stage times of a long run (sourced by .ci/run and scripts/test.sh): each stage's wall time, and
-# at the end of the outermost run a table of them with the ten slowest tests. The outermost
+# Stage times of a long run (sourced by .ci/run and scripts/test.sh): each stage's wall time and
+# the processor time its processes took (user and system, of those it waited for: a stage whose
+# processor time is well under twice its wall time on two cores mostly waits), and at the end of
+# the outermost run a table of them with the ten slowest tests. The outermost
 # script owns the record; the scripts it calls add to it.
 #
 #   stage NAME COMMAND...   runs COMMAND as the stage NAME (its status is the stage's)
@@ -16,16 +18,30 @@ fi
 
 # The command runs in a subshell with errexit on, so a function's first failing command ends it
 # (bash ignores errexit in a function called as "f || ..."; never call stage so).
+# The processor time of this shell's finished children, in hundredths of a second.
+# (times runs in this shell: in a pipe or $(...) it would count a subshell's children.)
+_geotest_children_cpu() {
+  local self children
+  times >"$GEOTEST_STAGES/cpu"
+  { read -r self; read -r children; } <"$GEOTEST_STAGES/cpu"
+  # "1m2.345s 0m3.000s": minutes and seconds, user then system.
+  awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t * 100 }' <<<"$children"
+}
+
 stage() {
-  local name=$1 start=$SECONDS status=0 errexit=
+  local name=$1 start=$SECONDS status=0 errexit= cpu
   shift
+  _geotest_children_cpu >"$GEOTEST_STAGES/cpu-start"
+  cpu=$(<"$GEOTEST_STAGES/cpu-start")
   [[ $- == *e* ]] && errexit=1
   echo "== $name"
   set +e
   (set -e; "$@")
   status=$?
   [ -n "$errexit" ] && set -e
-  printf '%s\t%s\t%s\n' "$name" "$((SECONDS - start))" "$status" >>"$GEOTEST_STAGES/times"
+  _geotest_children_cpu >"$GEOTEST_STAGES/cpu-end"
+  cpu=$((($(<"$GEOTEST_STAGES/cpu-end") - cpu) / 100))
+  printf '%s\t%s\t%s\t%s\n' "$name" "$((SECONDS - start))" "$status" "$cpu" >>"$GEOTEST_STAGES/times"
   return "$status"
 }
 
@@ -53,9 +69,9 @@ _geotest_print_stages() {
   local status=$?
   [ "${_geotest_stages_owner:-}" = "$$" ] || return "$status"
   echo
-  echo "== Stage times (seconds)"
+  echo "== Stage times (seconds: wall, processor)"
   if [ -f "$GEOTEST_STAGES/times" ]; then
-    awk -F'\t' '{ printf "%6d  %s%s\n", $2, $1, ($3 == 0 ? "" : "  (failed: " $3 ")") }' \
+    awk -F'\t' '{ printf "%6d %6d  %s%s\n", $2, $4, $1, ($3 == 0 ? "" : "  (failed: " $3 ")") }' \
       "$GEOTEST_STAGES/times"
   fi
   printf '%6d  in all\n' "$((SECONDS - _geotest_stages_start))"
