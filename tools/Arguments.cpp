@@ -10,6 +10,10 @@ int UsageError(std::string_view command, const std::string& message) {
     return 2;
 }
 
+int ExtraArgument(std::string_view command, const std::string& arg) {
+    return UsageError(command, "лишний аргумент «" + arg + "»");
+}
+
 std::optional<CommandLine> ParseArguments(const Args& args, std::string_view command,
                                           const ArgumentRules& rules, int& status) {
     const auto known = [](const std::vector<std::string>& list, const std::string& name) {
@@ -39,7 +43,7 @@ std::optional<CommandLine> ParseArguments(const Args& args, std::string_view com
             status = UsageError(command, "неизвестный параметр «" + arg + "»");
             return std::nullopt;
         } else if (out.Plain.size() == rules.MaxPlain) {
-            status = UsageError(command, "лишний аргумент «" + arg + "»");
+            status = ExtraArgument(command, arg);
             return std::nullopt;
         } else {
             out.Plain.push_back(arg);

@@ -34,4 +34,7 @@ std::optional<CommandLine> ParseArguments(const Args& args, std::string_view com
 // Says a usage error of the command with the usage; returns 2.
 int UsageError(std::string_view command, const std::string& message);
 
+// The usage error for a plain argument past the ones the command takes; returns 2.
+int ExtraArgument(std::string_view command, const std::string& arg);
+
 }  // namespace geotest::cli

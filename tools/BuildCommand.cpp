@@ -108,7 +108,7 @@ std::optional<BuildArgs> ParseBuildArgs(const Args& args, int& status) {
     out.FinishOnly = line->Has("--finish");
     const std::size_t wanted = out.FinishOnly ? 1u : 2u;
     if (line->Plain.size() > wanted) {
-        status = UsageError("build", "лишний аргумент «" + line->Plain[wanted] + "»");
+        status = ExtraArgument("build", line->Plain[wanted]);
         return std::nullopt;
     }
     if (line->Plain.size() != wanted) {

@@ -27,7 +27,7 @@ int Fail(const char* command, const Failure& failure) {
 }  // namespace
 
 int PictureCommand(const Args& args) {
-    if (args.size() > 2) return UsageError("picture", "лишний аргумент «" + args[2] + "»");
+    if (args.size() > 2) return ExtraArgument("picture", args[2]);
     if (args.size() != 2) return UsageError("picture", "нужны FILE и OUT.ppm");
     // The output opened for writing would empty the picture before it is read: the same file
     // under any name (another spelling, a link to it) is refused before anything is written.
@@ -66,7 +66,7 @@ int PictureCommand(const Args& args) {
 }
 
 int TextCommand(const Args& args) {
-    if (args.size() > 1) return UsageError("text", "лишний аргумент «" + args[1] + "»");
+    if (args.size() > 1) return ExtraArgument("text", args[1]);
     if (args.size() != 1) return UsageError("text", "нужен FILE");
     try {
         for (const std::string& line : LoadQuestionTextHost(args[0]))
