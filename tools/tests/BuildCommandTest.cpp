@@ -600,11 +600,7 @@ TEST_P(OneError, IsTheOnlyErrorSaid) {
                                                    : "ошибка: source.txt, строка " +
                                                          std::to_string(GetParam().line) + ": ";
     EXPECT_THAT(result.out, HasSubstr(where + GetParam().says));
-    std::size_t errors = 0;
-    for (auto at = result.out.find("ошибка:"); at != std::string::npos;
-         at = result.out.find("ошибка:", at + 1))
-        ++errors;
-    EXPECT_EQ(errors, 1u) << result.out;
+    EXPECT_EQ(testing::Times(result.out, "ошибка:"), 1) << result.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -803,11 +799,8 @@ TEST_P(SourceWarnings, AreSaidOnceAndTheTestIsBuilt) {
     dir.Write("source.txt", GetParam().source(dir));
     const auto result = RunCli(dir.Path(), {"build", "source.txt", "out"});
     EXPECT_EQ(result.status, 0) << result.out;
-    std::size_t said = 0;
-    for (auto at = result.out.find("замечание: source.txt"); at != std::string::npos;
-         at = result.out.find("замечание: source.txt", at + 1))
-        ++said;
-    EXPECT_EQ(said, GetParam().line == 0 ? 0u : 1u) << result.out;
+    EXPECT_EQ(testing::Times(result.out, "замечание: source.txt"), GetParam().line == 0 ? 0 : 1)
+        << result.out;
     if (GetParam().line != 0) {
         EXPECT_THAT(result.out,
                     HasSubstr("замечание: source.txt, строка " + std::to_string(GetParam().line) +
