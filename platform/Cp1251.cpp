@@ -91,6 +91,10 @@ char Cp1251FromUnicode(char32_t ch) {
     return '?';
 }
 
+bool InCp1251(char32_t ch) {
+    return ch == U'?' || Cp1251FromUnicode(ch) != '?';
+}
+
 std::wstring Cp1251ToWide(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());

@@ -14,6 +14,9 @@ char32_t Cp1251ToUnicode(unsigned char byte);
 // The byte of one character, or '?' when the code page has none.
 char Cp1251FromUnicode(char32_t ch);
 
+// Whether the code page has a byte for the character (U+FFFD, which byte 98 decodes to, has none).
+bool InCp1251(char32_t ch);
+
 std::string Cp1251ToUtf8(std::string_view text);
 
 // Malformed UTF-8 sequences become "?" as well.

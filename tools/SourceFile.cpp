@@ -165,13 +165,12 @@ bool ToCp1251(const std::string& line, std::string& out, std::string& why) {
         char32_t cp = 0;
         const std::size_t len = DecodeUtf8(line, pos, cp);
         const std::string one = line.substr(pos, len);
-        const std::string converted = Utf8ToCp1251(one);
-        if (Cp1251ToUtf8(converted) != one) {
+        if (len == 0 || !InCp1251(cp)) {
             why = "знак «" + one + "» (" + CodePoint(cp) +
                   ") нельзя записать в Windows-1251: замените его";
             return false;
         }
-        out += converted;
+        out += Cp1251FromUnicode(cp);
         pos += len;
     }
     return true;
