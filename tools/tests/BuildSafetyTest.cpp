@@ -88,6 +88,12 @@ std::vector<std::string> Hidden(const fs::path& folder) {
 class BuildSafety : public ::testing::Test {
   protected:
     void SetUp() override {
+#ifndef _WIN32
+        // The signals these tests send end a build only when it starts with them at their
+        // default, as from a terminal; a suite run under nohup, or in the background with no job
+        // control, would hand its builds SIGHUP or SIGINT ignored.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+#endif
         testing::WritePictures(dir_);
         for (const char* letter : {"Б", "Г", "Ж"})
             dir_.Write(Name(letter), SourceRightWith(letter));
