@@ -108,7 +108,9 @@ class BuildSafety : public ::testing::Test {
         args.push_back("out");
         return RunCli(dir_.Path(), args);
     }
-    fs::path Out() const { return dir_.Path() / "out"; }
+    fs::path Out() const {
+        return dir_.Path() / "out";
+    }
     TempDir dir_;
 };
 

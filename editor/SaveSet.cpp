@@ -1,0 +1,143 @@
+#include "editor/SaveSet.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "platform/FileWrites.h"
+#include "platform/FolderLock.h"
+#include "platform/FolderSwap.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
+#include "tools/WholeFile.h"
+
+namespace geotest::editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The set's folders in folder as they are named on disk (any letter case).
+std::vector<std::string> SetFoldersIn(const fs::path& folder, std::error_code& ec) {
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = HostPathOf(it->path().filename());
+        std::error_code typeError;
+        if (IsDataSetFolder(name) && it->is_directory(typeError)) found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Where a formed path's file is in staging: the file as the program would find it there, or a
+// new one under the name the program asks for, in its folder as that is named on disk.
+fs::path PlaceIn(const fs::path& staging, const std::vector<std::string>& folders,
+                 const std::string& formed) {
+    const std::string shown = ShownDataSetPath(formed);
+    const std::string folder = shown.substr(0, shown.find('/'));
+    const std::string file = shown.substr(shown.find('/') + 1);
+    for (const std::string& onDisk : folders) {
+        if (FoldedName(onDisk) != FoldedName(folder)) continue;
+        std::error_code ec;
+        for (fs::directory_iterator it(staging / FsPath(onDisk), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (FoldedName(HostPathOf(it->path().filename())) == FoldedName(file))
+                return it->path();
+        }
+        return staging / FsPath(onDisk) / FsPath(file);
+    }
+    return staging / FsPath(shown);
+}
+
+// The errors check finds in the set written into staging.
+std::optional<std::vector<check::Finding>> ErrorsIn(const fs::path& staging) {
+    std::error_code ec;
+    const fs::path back = fs::current_path(ec);
+    std::string why;
+    if (ec || !EnterFolder(HostPathOf(staging), why)) return std::nullopt;
+    std::vector<check::Finding> errors;
+    for (check::Finding& finding : check::CheckDataSet())
+        if (finding.Level == check::Severity::Error) errors.push_back(std::move(finding));
+    fs::current_path(back, ec);
+    if (ec) return std::nullopt;
+    return errors;
+}
+
+// The set's folders copied into staging, the changed files written in, all flushed to disk.
+bool WriteStaging(const fs::path& target, const fs::path& staging,
+                  const std::vector<std::string>& old, std::vector<std::string>& fresh,
+                  const EditedSet& set, std::error_code& ec) {
+    fs::remove_all(staging, ec);
+    if (ec || !fs::create_directory(staging, ec)) return false;
+    fresh = old;
+    for (const std::string_view name : DataSetFolderNames) {
+        const bool there = std::any_of(old.begin(), old.end(), [&](const std::string& folder) {
+            return FoldedName(folder) == FoldedName(name);
+        });
+        if (!there) fresh.emplace_back(name);
+    }
+    for (const std::string& folder : fresh) {
+        const fs::path from = target / FsPath(folder), to = staging / FsPath(folder);
+        if (std::find(old.begin(), old.end(), folder) != old.end()) {
+            fs::copy(from, to, fs::copy_options::recursive, ec);
+        } else {
+            fs::create_directory(to, ec);
+        }
+        if (ec) return false;
+    }
+    for (const auto& [formed, bytes] : set.FilesToWrite()) {
+        const fs::path file = PlaceIn(staging, fresh, formed);
+        fs::remove(file, ec);  // a copy, never the teacher's file: written anew, not through
+        if (ec || !cli::WriteFlushed(file, bytes, ec)) return false;
+    }
+    for (const std::string& folder : fresh) {
+        for (const auto& entry : fs::recursive_directory_iterator(staging / FsPath(folder), ec)) {
+            std::error_code typeError;
+            if (entry.is_regular_file(typeError)) FlushToDisk(entry.path());
+        }
+        FlushToDisk(staging / FsPath(folder));
+    }
+    return !ec;
+}
+
+}  // namespace
+
+SaveResult SaveSet(const fs::path& target, const EditedSet& set) {
+    SaveResult result;
+    if (!set.Changed()) {
+        result.Outcome = SaveOutcome::Unchanged;
+        return result;
+    }
+    bool busy = false;
+    const std::optional<FolderLock> lock = FolderLock::TryHold(target, busy);
+    if (!lock) {
+        result.Outcome = busy ? SaveOutcome::Busy : SaveOutcome::Failed;
+        if (!busy) result.Error = std::make_error_code(std::errc::permission_denied);
+        return result;
+    }
+    bool swapped = false;
+    if (!FinishSwap(target, swapped, result.Error)) return result;
+    std::vector<std::string> old = SetFoldersIn(target, result.Error), fresh;
+    if (result.Error) return result;
+    const fs::path staging = SwapStaging(target);
+    std::error_code cleanUp;
+    if (!WriteStaging(target, staging, old, fresh, set, result.Error)) {
+        fs::remove_all(staging, cleanUp);
+        return result;
+    }
+    const auto errors = ErrorsIn(staging);
+    if (!errors || !errors->empty()) {
+        fs::remove_all(staging, cleanUp);
+        if (!errors) {
+            result.Error = std::make_error_code(std::errc::io_error);
+            return result;
+        }
+        result.Outcome = SaveOutcome::Refused;
+        result.Errors = *errors;
+        return result;
+    }
+    if (!SwapFolders(target, old, fresh, result.Error)) return result;
+    result.Outcome = SaveOutcome::Saved;
+    return result;
+}
+
+}  // namespace geotest::editor

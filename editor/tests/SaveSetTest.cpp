@@ -1,0 +1,126 @@
+// Suite: saving the edited test: exactly the changed files written, every other file byte for
+// byte (a teacher's own files too), the folders' own names kept, refused with nothing changed
+// while the set would have an error or another writer holds it, and nothing left beside.
+#include "editor/SaveSet.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/Cp1251.h"
+#include "platform/FolderLock.h"
+#include "testing/Sample.h"
+#include "testing/Slurp.h"
+#include "testing/TempDir.h"
+
+namespace geotest::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::Slurp;
+using testing::TempDir;
+
+// Every entry below the folder (hidden ones too) and a file's bytes ("" for a folder).
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).generic_string();
+        tree[name] = entry.is_regular_file() ? Slurp(entry.path()) : "";
+    }
+    return tree;
+}
+
+class SaveSetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::CopySample(dir_);
+        dir_.Write("Pic/photo.jpg", "a teacher's photo");
+        dir_.Write("notes.txt", "beside the set");
+    }
+    TempDir dir_;
+};
+
+TEST_F(SaveSetTest, WritesTheChangesAndKeepsEverythingElseByteForByte) {
+    const auto before = Tree(dir_.Path());
+    EditedSet set = EditedSet::Open();
+    set.SetText(2, "Новый текст\nА) Да");
+    set.SetTicks(2, TOptionTicks{true});
+    const SaveResult saved = SaveSet(dir_.Path(), set);
+    ASSERT_EQ(saved.Outcome, SaveOutcome::Saved) << saved.Error.message();
+
+    auto after = Tree(dir_.Path());
+    EXPECT_EQ(after["Question/Question 2.txt"], Utf8ToCp1251("Новый текст\r\nА) Да\r\n"));
+    EXPECT_EQ(after["Answer/Answer 2.txt"], "\xC0\r\n");
+    for (const auto& [name, bytes] : before) {
+        if (name != "Question/Question 2.txt" && name != "Answer/Answer 2.txt") {
+            EXPECT_EQ(after[name], bytes) << name;
+        }
+    }
+    EXPECT_EQ(after.size(), before.size()) << "nothing new beside, nothing hidden left";
+    const EditedSet again = EditedSet::Open();
+    EXPECT_EQ(again.Question(2).Text, "Новый текст\nА) Да");
+    EXPECT_FALSE(again.Changed());
+}
+
+TEST_F(SaveSetTest, WritesIntoTheFilesAsTheyAreNamedOnDisk) {
+    fs::rename(dir_.Path() / "Answer", dir_.Path() / "answer");
+    fs::rename(dir_.Path() / "answer/Answer 4.txt", dir_.Path() / "answer/ANSWER 4.TXT");
+    EditedSet set = EditedSet::Open();
+    set.SetTicks(4, TOptionTicks{false, true});
+    ASSERT_EQ(SaveSet(dir_.Path(), set).Outcome, SaveOutcome::Saved);
+    EXPECT_FALSE(fs::exists(dir_.Path() / "Answer")) << "no second folder of the same name";
+    EXPECT_EQ(Slurp(dir_.Path() / "answer/ANSWER 4.TXT"), "\xC1\r\n");
+    EXPECT_FALSE(fs::exists(dir_.Path() / "answer/Answer 4.txt"));
+}
+
+TEST_F(SaveSetTest, MakesAFolderTheSetLacks) {
+    fs::remove_all(dir_.Path() / "Answer");
+    EditedSet set = EditedSet::Open();
+    for (int n = 1; n <= QuestionCount; ++n) set.SetTicks(n, TOptionTicks{true});
+    ASSERT_EQ(SaveSet(dir_.Path(), set).Outcome, SaveOutcome::Saved);
+    EXPECT_EQ(Slurp(dir_.Path() / "Answer/Answer 15.txt"), "\xC0\r\n");
+}
+
+TEST_F(SaveSetTest, IsRefusedWhileTheSetWouldHaveAnErrorChangingNothing) {
+    fs::remove(dir_.Path() / "Pic/Pic 4.bmp");
+    const auto before = Tree(dir_.Path());
+    EditedSet set = EditedSet::Open();
+    set.SetText(1, "Другой текст");
+    const SaveResult saved = SaveSet(dir_.Path(), set);
+    EXPECT_EQ(saved.Outcome, SaveOutcome::Refused);
+    ASSERT_EQ(saved.Errors.size(), 1u);
+    EXPECT_EQ(saved.Errors[0].File, "Pic/Pic 4.bmp");
+    EXPECT_EQ(saved.Errors[0].What, check::Kind::FileMissing);
+    EXPECT_EQ(Tree(dir_.Path()), before);
+}
+
+TEST_F(SaveSetTest, IsRefusedWhileAnotherWriterHoldsTheFolder) {
+    const auto before = Tree(dir_.Path());
+    EditedSet set = EditedSet::Open();
+    set.SetText(1, "Другой текст");
+    bool busy = false;
+    {
+        const auto build = FolderLock::TryHold(dir_.Path(), busy);
+        ASSERT_TRUE(build.has_value());
+        EXPECT_EQ(SaveSet(dir_.Path(), set).Outcome, SaveOutcome::Busy);
+    }
+    EXPECT_EQ(Tree(dir_.Path()), before);  // (on Windows the lock is a file in the folder)
+    EXPECT_EQ(SaveSet(dir_.Path(), set).Outcome, SaveOutcome::Saved) << "once it lets go";
+}
+
+TEST_F(SaveSetTest, WithNothingChangedTouchesNothing) {
+    const auto before = Tree(dir_.Path());
+    const auto stamp = fs::last_write_time(dir_.Path() / "Question");
+    EXPECT_EQ(SaveSet(dir_.Path(), EditedSet::Open()).Outcome, SaveOutcome::Unchanged);
+    EXPECT_EQ(Tree(dir_.Path()), before);
+    EXPECT_EQ(fs::last_write_time(dir_.Path() / "Question"), stamp);
+}
+
+}  // namespace
+}  // namespace geotest::editor
