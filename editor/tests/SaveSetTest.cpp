@@ -69,14 +69,22 @@ TEST_F(SaveSetTest, WritesTheChangesAndKeepsEverythingElseByteForByte) {
 }
 
 TEST_F(SaveSetTest, WritesIntoTheFilesAsTheyAreNamedOnDisk) {
-    fs::rename(dir_.Path() / "Answer", dir_.Path() / "answer");
-    fs::rename(dir_.Path() / "answer/Answer 4.txt", dir_.Path() / "answer/ANSWER 4.TXT");
+    // Made anew under these names: a rename changing only case is no rename under Wine.
+    fs::remove_all(dir_.Path() / "Answer");
+    for (int n = 1; n <= QuestionCount; ++n) {
+        const std::string name = "Answer " + std::to_string(n) + ".txt";
+        dir_.Write("answer/" + (n == 4 ? "ANSWER 4.TXT" : name),
+                   Slurp(testing::kSample / "Answer" / name));
+    }
     EditedSet set = EditedSet::Open();
     set.SetTicks(4, TOptionTicks{false, true});
     ASSERT_EQ(SaveSet(dir_.Path(), set).Outcome, SaveOutcome::Saved);
-    EXPECT_FALSE(fs::exists(dir_.Path() / "Answer")) << "no second folder of the same name";
-    EXPECT_EQ(Slurp(dir_.Path() / "answer/ANSWER 4.TXT"), "\xC1\r\n");
-    EXPECT_FALSE(fs::exists(dir_.Path() / "answer/Answer 4.txt"));
+    // Names as listed (Windows would find "Answer" in "answer" as well).
+    auto tree = Tree(dir_.Path());
+    EXPECT_EQ(tree.count("Answer"), 0u) << "no second folder of the same name";
+    EXPECT_EQ(tree.count("answer/Answer 4.txt"), 0u) << "no second file";
+    EXPECT_EQ(tree["answer/ANSWER 4.TXT"], "\xC1\r\n");
+    EXPECT_EQ(tree.size(), 15u * 3 + 3 + 2);
 }
 
 TEST_F(SaveSetTest, MakesAFolderTheSetLacks) {
