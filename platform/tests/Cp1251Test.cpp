@@ -220,6 +220,11 @@ const SavedAsCase kSavedAsCases[] = {
     {"utf8", "Какие страны?", SavedAs::Utf8},
     {"utf8_cut_mid_letter", "Какие страны? Ча\xD0", SavedAs::DamagedUtf8},
     {"utf8_with_a_stray_byte", "Какие \x96 страны?", SavedAs::DamagedUtf8},
+    // The fewest told: two letters (four bytes in sequences) and a stray byte, four bytes in
+    // five; one letter is too little, and so is four in six.
+    {"damaged_utf8_of_two_letters", "Ча\x96", SavedAs::DamagedUtf8},
+    {"one_utf8_letter_and_a_stray_byte", "Ч\x96", SavedAs::Windows1251},
+    {"two_utf8_letters_and_two_stray_bytes", "Ча\x96\x96", SavedAs::Windows1251},
     // One letter of UTF-8 among Windows-1251 is too little to say.
     {"cp1251_with_one_utf8_letter", Utf8ToCp1251("Какие страны?") + "Г", SavedAs::Windows1251},
     {"utf16_little_endian_with_mark", testing::Utf16(u"Какие страны?"), SavedAs::Utf16},
