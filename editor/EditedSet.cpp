@@ -7,6 +7,7 @@
 #include "platform/Failure.h"
 #include "platform/HostFile.h"
 #include "platform/HostPaths.h"
+#include "platform/PictureFiles.h"
 #include "platform/QuestionText.h"
 
 namespace geotest::editor {
@@ -137,9 +138,18 @@ void EditedSet::SetTicks(int n, const TOptionTicks& ticks) {
     question.KeyChanged = ticks != opened_[n - 1].Ticks;
 }
 
+bool EditedSet::SetPicture(int n, const std::filesystem::path& file, std::string& why) {
+    if (n < 1 || n > QuestionCount) throw std::out_of_range("question number");
+    PictureFileReader reader;
+    TBitmap fitted;
+    if (!ImportPicture(reader, file, fitted, why)) return false;
+    questions_[n - 1].ImportedPicture = std::move(fitted);
+    return true;
+}
+
 bool EditedSet::Changed() const {
     return std::any_of(questions_.begin(), questions_.end(), [](const EditedQuestion& question) {
-        return question.TextChanged || question.KeyChanged;
+        return question.TextChanged || question.KeyChanged || question.ImportedPicture.Width > 0;
     });
 }
 
@@ -149,6 +159,8 @@ std::vector<std::pair<std::string, std::string>> EditedSet::FilesToWrite() const
         const EditedQuestion& question = questions_[n - 1];
         if (question.TextChanged)
             files.emplace_back(QuestionTextPath(n), QuestionTextFile(question.Text));
+        if (question.ImportedPicture.Width > 0)
+            files.emplace_back(PicturePath(n), DataSetBitmap(question.ImportedPicture));
         if (question.KeyChanged)
             files.emplace_back(AnswerKeyPath(n), AnswerKeyFile(question.Ticks));
     }

@@ -5,12 +5,14 @@
 // byte as it is.
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/Engine.h"  // TOptionTicks
+#include "platform/Bitmap.h"
 #include "platform/DataSetLayout.h"
 
 namespace geotest::editor {
@@ -38,6 +40,8 @@ struct EditedQuestion {
     // False when the key file holds what ticks cannot show (KeyShownByTicks); the file is kept
     // as it is until the ticks change.
     bool KeyShownByTicks = true;
+    // A picture the teacher chose, fitted as build fits it; none (Width 0): the one on disk.
+    TBitmap ImportedPicture;
     bool TextChanged = false;
     bool KeyChanged = false;
 };
@@ -57,10 +61,15 @@ class EditedSet {
     // Sets question n's key; setting the ticks it was opened with leaves it unchanged.
     void SetTicks(int n, const TOptionTicks& ticks);
 
+    // Takes a picture file (PNG, JPEG, GIF or BMP) for question n as build does; false, with
+    // build's reason in why (UTF-8), when it cannot be used, the question's picture unchanged.
+    bool SetPicture(int n, const std::filesystem::path& file, std::string& why);
+
     bool Changed() const;
 
     // What a save writes, formed path and bytes, in question order: each changed text in
-    // Windows-1251 with CR LF after each line, each changed key as its ticked letters, one a line.
+    // Windows-1251 with CR LF after each line, each picture chosen as the set's bitmap, each
+    // changed key as its ticked letters, one a line.
     std::vector<std::pair<std::string, std::string>> FilesToWrite() const;
 
   private:

@@ -61,6 +61,16 @@ void FittedSize(int width, int height, int areaWidth, int areaHeight, int& fitWi
 // The picture fitted into width x height as said above.
 TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t background);
 
+// A picture file as a data set takes it: read (a large JPEG decoded at the size shown), fitted
+// into the question's picture area on the windows' colour. False, with the reason in Russian
+// (UTF-8), when it cannot be used, running out of memory included. What build and the editor
+// both do with a teacher's picture.
+bool ImportPicture(PictureFileReader& reader, const std::filesystem::path& file, TBitmap& fitted,
+                   std::string& why);
+
+// The picture as the data set's bitmap file: 24 bits per pixel, bottom-up, as the program reads.
+std::string DataSetBitmap(const TBitmap& picture);
+
 // The picture as a PNG file's bytes.
 std::string EncodePng(const TBitmap& picture);
 

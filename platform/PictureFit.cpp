@@ -2,8 +2,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <string>
 #include <vector>
 
+#include "platform/BitmapWriter.h"
+#include "platform/DataSetLayout.h"
 #include "platform/PictureFiles.h"
 
 namespace geotest {
@@ -47,6 +51,29 @@ void FittedSize(int width, int height, int areaWidth, int areaHeight, int& fitWi
         }
     }
     fitWidth = w, fitHeight = h;
+}
+
+bool ImportPicture(PictureFileReader& reader, const std::filesystem::path& file, TBitmap& fitted,
+                   std::string& why) {
+    try {
+        // Kept from one photo to the next, as the reader keeps its bytes.
+        thread_local TBitmap decoded;
+        if (!reader.Read(file, decoded, why, PictureAreaWidth, PictureAreaHeight)) return false;
+        fitted = FitPicture(decoded, PictureAreaWidth, PictureAreaHeight, PictureBackground);
+        return true;
+    } catch (const std::bad_alloc&) {
+        why = "не хватает памяти, чтобы прочитать рисунок";
+        return false;
+    }
+}
+
+std::string DataSetBitmap(const TBitmap& picture) {
+    BitmapPlan plan;
+    plan.Width = picture.Width;
+    plan.Height = picture.Height;
+    plan.BitsPerPixel = 24;
+    plan.Values = picture.Pixels;
+    return EncodeBitmap(plan);
 }
 
 TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t background) {

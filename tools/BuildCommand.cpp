@@ -19,7 +19,6 @@
 
 #include "check/Check.h"
 #include "engine/Engine.h"
-#include "platform/BitmapWriter.h"
 #include "platform/Cp1251.h"
 #include "platform/FileWrites.h"
 #include "platform/FolderLock.h"
@@ -219,20 +218,10 @@ std::vector<TBitmap> ReadPictures(const std::vector<fs::path>& files,
     {
         PictureProgress progress(named.size());
         const auto read = [&] {
-            // Both kept from one photo to the next.
-            PictureFileReader reader;
-            TBitmap decoded;
+            PictureFileReader reader;  // kept from one photo to the next
             for (std::size_t k = next++; k < named.size(); k = next++) {
                 const std::size_t i = named[k];
-                try {
-                    if (reader.Read(files[i], decoded, why[i], PictureAreaWidth,
-                                    PictureAreaHeight)) {
-                        pictures[i] = FitPicture(decoded, PictureAreaWidth, PictureAreaHeight,
-                                                 PictureBackground);
-                    }
-                } catch (const std::bad_alloc&) {
-                    why[i] = "не хватает памяти, чтобы прочитать рисунок";
-                }
+                ImportPicture(reader, files[i], pictures[i], why[i]);
                 progress.Done();
             }
         };
@@ -364,15 +353,9 @@ bool WriteDataSet(const fs::path& staging, const std::vector<SourceQuestion>& qu
     }
     for (int n = 1; n <= QuestionCount; ++n) {
         const SourceQuestion& q = questions[static_cast<std::size_t>(n - 1)];
-        const TBitmap& picture = pictures[static_cast<std::size_t>(n - 1)];
-        BitmapPlan plan;
-        plan.Width = picture.Width;
-        plan.Height = picture.Height;
-        plan.BitsPerPixel = 24;
-        plan.Values = picture.Pixels;
         const std::pair<std::string, std::string> files[] = {
             {QuestionTextPath(n), CrLfLines(q.Text)},
-            {PicturePath(n), EncodeBitmap(plan)},
+            {PicturePath(n), DataSetBitmap(pictures[static_cast<std::size_t>(n - 1)])},
             {AnswerKeyPath(n), CrLfLines(q.Letters)},
         };
         for (const auto& [formed, bytes] : files) {

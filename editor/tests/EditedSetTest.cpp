@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/Cp1251.h"
 #include "platform/DataSetLayout.h"
+#include "platform/PictureFiles.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
@@ -23,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing::PrintTo;
 using testing::Slurp;
@@ -228,6 +231,42 @@ TEST(EditedSet, NewTicksWriteTheKeyAnewWhateverItHeld) {
     WriteOut(dir, set);
     EXPECT_EQ(Slurp(dir.Path() / "Answer/Answer 2.txt"), kA + "\r\n" + kV + "\r\n");
     EXPECT_TRUE(EditedSet::Open().Question(2).KeyShownByTicks);
+}
+
+TEST(EditedSet, APictureIsFittedAsBuildFitsItAndWrittenAsTheSetsBitmap) {
+    TempDir dir;
+    TBitmap photo{640, 400, std::vector<std::uint32_t>(640 * 400, 0xFF2050A0)};
+    dir.Write("photo.png", EncodePng(photo));
+    EditedSet set = EditedSet::Open();
+    std::string why;
+    ASSERT_TRUE(set.SetPicture(1, dir.Path() / "photo.png", why)) << why;
+    EXPECT_EQ(set.Question(1).ImportedPicture.Width, PictureAreaWidth);
+    EXPECT_EQ(set.Question(1).ImportedPicture.Height, PictureAreaHeight);
+    EXPECT_TRUE(set.Changed());
+    const auto files = set.FilesToWrite();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].first, PicturePath(1)) << "\"Pic 1.Bmp\", as the program asks for it";
+    const TBitmap written = DecodeBitmap(files[0].second);
+    EXPECT_EQ(written.Width, PictureAreaWidth);
+    EXPECT_EQ(written.Height, PictureAreaHeight);
+    EXPECT_EQ(written.At(160, 120) & 0xFFFFFF, 0x2050A0u);
+    // 320×200 in the area, its proportions kept: bands of the windows' colour above and below.
+    EXPECT_EQ(written.At(160, 19) & 0xFFFFFF, PictureBackground);
+    EXPECT_EQ(written.At(160, 20) & 0xFFFFFF, 0x2050A0u);
+    EXPECT_EQ(written.At(160, 220) & 0xFFFFFF, PictureBackground);
+}
+
+TEST(EditedSet, APictureThatCannotBeUsedIsRefusedWithBuildsReason) {
+    TempDir dir;
+    dir.Write("notes.png", "not a picture at all");
+    EditedSet set = EditedSet::Open();
+    std::string why;
+    EXPECT_FALSE(set.SetPicture(6, dir.Path() / "notes.png", why));
+    EXPECT_THAT(why, HasSubstr("это не рисунок PNG, JPEG, GIF или BMP"));
+    EXPECT_FALSE(set.SetPicture(6, dir.Path() / "missing.png", why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(set.Question(6).ImportedPicture.Width, 0);
+    EXPECT_FALSE(set.Changed());
 }
 
 TEST(EditedSet, TickingAMissingKeyWritesIt) {
