@@ -82,6 +82,22 @@ TEST(Cp1251, EveryByteDecodesAsIconvDoes) {
     }
 }
 
+// The Windows backend's text: every byte to its wide character and back, what has no byte "?".
+TEST(Cp1251, WideTextOfEveryByte) {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    const std::wstring wide = Cp1251ToWide(bytes);
+    ASSERT_EQ(wide.size(), 256u);
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(static_cast<char32_t>(wide[b]), Cp1251ToUnicode(static_cast<unsigned char>(b)))
+            << "byte " << b;
+    }
+    std::string back = bytes;
+    back[0x98] = '?';  // its U+FFFD has no byte
+    EXPECT_EQ(WideToCp1251(wide), back);
+    EXPECT_EQ(WideToCp1251(L"\u00E9\u4E16"), "??");
+}
+
 TEST(Cp1251, LettersOfTheOptions) {
     EXPECT_EQ(Utf8ToCp1251("АБВГДЕЖЗИЙК"), "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA");
     EXPECT_EQ(Utf8ToCp1251("ёЁ№"), "\xB8\xA8\xB9");
