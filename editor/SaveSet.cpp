@@ -101,6 +101,18 @@ bool WriteStaging(const fs::path& target, const fs::path& staging,
 
 }  // namespace
 
+bool FinishInterruptedSave(const fs::path& target, std::error_code& ec) {
+    bool busy = false;
+    const std::optional<FolderLock> lock = FolderLock::TryHold(target, busy);
+    if (!lock) {
+        ec = std::make_error_code(busy ? std::errc::device_or_resource_busy
+                                       : std::errc::permission_denied);
+        return false;
+    }
+    bool swapped = false;
+    return FinishSwap(target, swapped, ec);
+}
+
 SaveResult SaveSet(const fs::path& target, const EditedSet& set) {
     SaveResult result;
     if (!set.Changed()) {

@@ -32,4 +32,9 @@ struct SaveResult {
 // Saves set's changes into the data set in target.
 SaveResult SaveSet(const std::filesystem::path& target, const EditedSet& set);
 
+// Completes a save (or a build) into target that was stopped midway, so the set opens whole: the
+// new one if its swap had begun, else the old one, with nothing left beside. False with ec set
+// when another writer holds the folder (std::errc::device_or_resource_busy) or a step fails.
+bool FinishInterruptedSave(const std::filesystem::path& target, std::error_code& ec);
+
 }  // namespace geotest::editor

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,6 +17,10 @@
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
 #include "testing/TempDir.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace geotest::editor {
 namespace {
@@ -129,6 +134,52 @@ TEST_F(SaveSetTest, WithNothingChangedTouchesNothing) {
     EXPECT_EQ(Tree(dir_.Path()), before);
     EXPECT_EQ(fs::last_write_time(dir_.Path() / "Question"), stamp);
 }
+
+#ifndef _WIN32
+// The real thing: a save killed by the kernel at a chosen system call (strace's fault injection:
+// while the changed set is copied and flushed, at each of the swap's moves, while the old one is
+// removed), then the folder opened again as the editor opens it: the old set or the new one,
+// whole, and nothing beside.
+struct KillPoint {
+    const char* call;
+    int when;
+};
+
+class KilledSave : public SaveSetTest, public ::testing::WithParamInterface<KillPoint> {};
+
+TEST_P(KilledSave, LeavesTheOldSetOrTheNewWhole) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    const auto before = Tree(dir_.Path());
+    auto saved = before;
+    saved["Question/Question 3.txt"] = Utf8ToCp1251("Новый текст третьего вопроса\r\n");
+    saved["Answer/Answer 3.txt"] = "\xCA\r\n";
+    const std::string command = "cd '" + dir_.Path().string() +
+                                "' && strace -f -o /dev/null -e inject=" + GetParam().call +
+                                ":signal=SIGKILL:when=" + std::to_string(GetParam().when) +
+                                " '" SAVE_PROBE "' . >/dev/null 2>&1";
+    const int killed = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + 9) << "not killed: " << killed;
+
+    std::error_code ec;
+    ASSERT_TRUE(FinishInterruptedSave(dir_.Path(), ec)) << ec.message();
+    const auto after = Tree(dir_.Path());
+    EXPECT_TRUE(after == before || after == saved)
+        << (after.size() == before.size() ? "a mix of the two" : "entries added or lost");
+    const EditedSet opened = EditedSet::Open();
+    EXPECT_FALSE(opened.Changed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveSet, KilledSave,
+    ::testing::Values(KillPoint{"fsync", 1}, KillPoint{"fsync", 27}, KillPoint{"fsync", 54},
+                      KillPoint{"rename", 1}, KillPoint{"rename", 2}, KillPoint{"rename", 3},
+                      KillPoint{"rename", 4}, KillPoint{"rename", 5}, KillPoint{"rename", 6},
+                      KillPoint{"rename", 7}, KillPoint{"unlink", 1}, KillPoint{"unlink", 4},
+                      KillPoint{"unlink", 7}, KillPoint{"unlinkat", 1}, KillPoint{"unlinkat", 48}),
+    [](const auto& info) {
+        return std::string(info.param.call) + "_" + std::to_string(info.param.when);
+    });
+#endif
 
 }  // namespace
 }  // namespace geotest::editor
