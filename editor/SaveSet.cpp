@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/FileWrites.h"
@@ -48,24 +49,35 @@ fs::path PlaceIn(const fs::path& staging, const std::vector<std::string>& folder
     return staging / FsPath(shown);
 }
 
-// The errors check finds in the set written into staging.
-std::optional<std::vector<check::Finding>> ErrorsIn(const fs::path& staging) {
+// What check finds in the set written into folder.
+std::optional<std::vector<check::Finding>> FindingsIn(const fs::path& folder) {
     std::error_code ec;
     const fs::path back = fs::current_path(ec);
     std::string why;
-    if (ec || !EnterFolder(HostPathOf(staging), why)) return std::nullopt;
-    std::vector<check::Finding> errors;
-    for (check::Finding& finding : check::CheckDataSet())
-        if (finding.Level == check::Severity::Error) errors.push_back(std::move(finding));
+    if (ec || !EnterFolder(HostPathOf(folder), why)) return std::nullopt;
+    std::vector<check::Finding> findings = check::CheckDataSet();
     fs::current_path(back, ec);
     if (ec) return std::nullopt;
-    return errors;
+    return findings;
 }
 
-// The set's folders copied into staging, the changed files written in, all flushed to disk.
+// A new empty folder of this call's own in the temporary folder.
+std::optional<fs::path> ScratchFolder(std::error_code& ec) {
+    const fs::path temp = fs::temp_directory_path(ec);
+    std::random_device random;
+    for (int tries = 0; !ec && tries < 100; ++tries) {
+        const fs::path folder = temp / ("geotest-editor-check-" + std::to_string(random()));
+        if (fs::create_directory(folder, ec)) return folder;
+    }
+    if (!ec) ec = std::make_error_code(std::errc::file_exists);
+    return std::nullopt;
+}
+
+// The set's folders copied into staging, the changed files written in, all flushed to disk when
+// the copy is to replace the set.
 bool WriteStaging(const fs::path& target, const fs::path& staging,
                   const std::vector<std::string>& old, std::vector<std::string>& fresh,
-                  const EditedSet& set, std::error_code& ec) {
+                  const EditedSet& set, bool flush, std::error_code& ec) {
     fs::remove_all(staging, ec);
     if (ec || !fs::create_directory(staging, ec)) return false;
     fresh = old;
@@ -87,9 +99,11 @@ bool WriteStaging(const fs::path& target, const fs::path& staging,
     for (const auto& [formed, bytes] : set.FilesToWrite()) {
         const fs::path file = PlaceIn(staging, fresh, formed);
         fs::remove(file, ec);  // a copy, never the teacher's file: written anew, not through
-        if (ec || !cli::WriteFlushed(file, bytes, ec)) return false;
+        if (ec) return false;
+        if (!(flush ? cli::WriteFlushed(file, bytes, ec) : cli::WriteWholeFile(file, bytes, ec)))
+            return false;
     }
-    for (const std::string& folder : fresh) {
+    for (const std::string& folder : flush ? fresh : std::vector<std::string>{}) {
         for (const auto& entry : fs::recursive_directory_iterator(staging / FsPath(folder), ec)) {
             std::error_code typeError;
             if (entry.is_regular_file(typeError)) FlushToDisk(entry.path());
@@ -100,6 +114,22 @@ bool WriteStaging(const fs::path& target, const fs::path& staging,
 }
 
 }  // namespace
+
+std::vector<check::Finding> CheckEdited(const fs::path& target, const EditedSet& set,
+                                        std::error_code& ec) {
+    std::vector<std::string> old = SetFoldersIn(target, ec), fresh;
+    if (ec) return {};
+    const std::optional<fs::path> scratch = ScratchFolder(ec);
+    if (!scratch) return {};
+    std::optional<std::vector<check::Finding>> findings;
+    if (WriteStaging(target, *scratch / "set", old, fresh, set, false, ec)) {
+        findings = FindingsIn(*scratch / "set");
+        if (!findings) ec = std::make_error_code(std::errc::io_error);
+    }
+    std::error_code cleanUp;
+    fs::remove_all(*scratch, cleanUp);
+    return findings ? *findings : std::vector<check::Finding>{};
+}
 
 bool FinishInterruptedSave(const fs::path& target, std::error_code& ec) {
     bool busy = false;
@@ -132,11 +162,16 @@ SaveResult SaveSet(const fs::path& target, const EditedSet& set) {
     if (result.Error) return result;
     const fs::path staging = SwapStaging(target);
     std::error_code cleanUp;
-    if (!WriteStaging(target, staging, old, fresh, set, result.Error)) {
+    if (!WriteStaging(target, staging, old, fresh, set, true, result.Error)) {
         fs::remove_all(staging, cleanUp);
         return result;
     }
-    const auto errors = ErrorsIn(staging);
+    auto errors = FindingsIn(staging);
+    if (errors) {
+        std::erase_if(*errors, [](const check::Finding& finding) {
+            return finding.Level != check::Severity::Error;
+        });
+    }
     if (!errors || !errors->empty()) {
         fs::remove_all(staging, cleanUp);
         if (!errors) {

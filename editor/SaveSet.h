@@ -32,6 +32,13 @@ struct SaveResult {
 // Saves set's changes into the data set in target.
 SaveResult SaveSet(const std::filesystem::path& target, const EditedSet& set);
 
+// What check finds in the set as a save would make it, everything as check words it but for a
+// build's leftovers, which opening the folder clears (FinishInterruptedSave). The set is copied
+// into a scratch folder for it and the scratch removed after; the data set itself is only read.
+// Empty, with ec set, when the copy cannot be made.
+std::vector<check::Finding> CheckEdited(const std::filesystem::path& target, const EditedSet& set,
+                                        std::error_code& ec);
+
 // Completes a save (or a build) into target that was stopped midway, so the set opens whole: the
 // new one if its swap had begun, else the old one, with nothing left beside. False with ec set
 // when another writer holds the folder (std::errc::device_or_resource_busy) or a step fails.

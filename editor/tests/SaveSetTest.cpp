@@ -6,11 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Cp1251.h"
 #include "platform/FolderLock.h"
@@ -133,6 +135,81 @@ TEST_F(SaveSetTest, WithNothingChangedTouchesNothing) {
     EXPECT_EQ(SaveSet(dir_.Path(), EditedSet::Open()).Outcome, SaveOutcome::Unchanged);
     EXPECT_EQ(Tree(dir_.Path()), before);
     EXPECT_EQ(fs::last_write_time(dir_.Path() / "Question"), stamp);
+}
+
+// A temporary folder of the test's own for the scratch folders made meanwhile (other tests may
+// make theirs in the shared one at the same time).
+class OwnTemporaryFolder {
+  public:
+    explicit OwnTemporaryFolder(const fs::path& folder) : folder_(folder) {
+        fs::create_directories(folder_);
+        if (const char* was = std::getenv(kVariable)) before_ = was;
+        Set(folder_.string());
+    }
+    ~OwnTemporaryFolder() {
+        Set(before_);
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+  private:
+#ifdef _WIN32
+    static constexpr const char* kVariable = "TMP";
+    static void Set(const std::string& value) {
+        _putenv_s(kVariable, value.c_str());
+    }
+#else
+    static constexpr const char* kVariable = "TMPDIR";
+    static void Set(const std::string& value) {
+        if (value.empty()) {
+            ::unsetenv(kVariable);
+        } else {
+            ::setenv(kVariable, value.c_str(), 1);
+        }
+    }
+#endif
+    fs::path folder_;
+    std::string before_;
+};
+
+TEST_F(SaveSetTest, CheckEditedFindsWhatTheSetWouldHaveAndOnlyReadsIt) {
+    const auto before = Tree(dir_.Path());
+    const OwnTemporaryFolder temporary(dir_.Path().parent_path() /
+                                       (dir_.Path().filename().string() + "-temporary"));
+    EditedSet set = EditedSet::Open();
+    std::error_code ec;
+    const auto errorsOf = [&](const std::vector<check::Finding>& findings) {
+        std::vector<std::string> errors;
+        for (const check::Finding& finding : findings)
+            if (finding.Level == check::Severity::Error) errors.push_back(finding.File);
+        return errors;
+    };
+    const auto sample = CheckEdited(dir_.Path(), set, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    EXPECT_EQ(sample.size(), 45u) << "each file of the sample found";
+    EXPECT_THAT(errorsOf(sample), IsEmpty());
+
+    std::string tall;
+    for (int line = 0; line < 40; ++line) tall += "Строка " + std::to_string(line) + "\n";
+    set.SetText(3, tall);
+    set.SetTicks(7, TOptionTicks{});
+    const auto edited = CheckEdited(dir_.Path(), set, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    const auto has = [&](const std::string& file, check::Kind what) {
+        return std::any_of(edited.begin(), edited.end(), [&](const check::Finding& finding) {
+            return finding.File == file && finding.What == what;
+        });
+    };
+    EXPECT_TRUE(has("Question/Question 3.txt", check::Kind::TextTallerThanBox));
+    EXPECT_TRUE(has("Answer/Answer 7.txt", check::Kind::KeyNamesNoOption));
+    EXPECT_EQ(Tree(dir_.Path()), before) << "the set itself only read";
+    EXPECT_THAT(temporary.Entries(), IsEmpty()) << "no scratch folder left";
 }
 
 #ifndef _WIN32
