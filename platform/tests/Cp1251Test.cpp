@@ -305,6 +305,11 @@ TEST(Cp1251, Utf16ReadsEitherByteOrderAndPairs) {
     ASSERT_TRUE(Utf16ToUtf8(testing::Utf16(u"Чад", false, false), text));
     EXPECT_EQ(text, "Чад");
     EXPECT_FALSE(Utf16ToUtf8(testing::Utf16(u"Чад") + "\x3D\xD8", text));  // half a pair
+    // A byte short (a copy cut off) or no UTF-16 at all is refused, not read as nothing.
+    EXPECT_FALSE(Utf16ToUtf8(testing::Utf16(u"Чад, Нигер") + "\x04", text));
+    EXPECT_FALSE(Utf16ToUtf8("plain text", text));
+    std::string converted;
+    EXPECT_FALSE(ToWindows1251(testing::Utf16(u"Чад, Нигер") + "\x04", SavedAs::Utf16, converted));
 }
 
 // The sample's every question text, saved in each code page, is told and converts back whole.
