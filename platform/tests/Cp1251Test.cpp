@@ -141,6 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cp1251, Utf8Boundaries,
     ::testing::Values(Utf8Boundary{"last_of_one_byte", "\x7F", 0x7F},
                       Utf8Boundary{"lone_continuation", "\x80", 0},
+                      // Bytes that start no sequence, followed by three that could continue one
+                      // (Windows-1251's „…“ and the like).
+                      Utf8Boundary{"continuation_then_three", "\x81\x80\x80\x80", 0},
+                      Utf8Boundary{"C1_then_three", "\xC1\x80\x80\x80", 0},
+                      Utf8Boundary{"cp1251_quotes_and_dots", "\x84\x85\x93\xBB", 0},
                       Utf8Boundary{"overlong_nul", std::string("\xC0\x80", 2), 0},
                       Utf8Boundary{"overlong_7F", "\xC1\xBF", 0},
                       Utf8Boundary{"first_of_two_bytes", "\xC2\x80", 0x80},
