@@ -246,6 +246,13 @@ std::vector<Breakage> Rows() {
                            Utf8ToCp1251("Лежит ли он в Африке?\r\nА) Чад\r\nК) Мали\r\n  Л) Нигер\r\n"));
                  },
                  "Question/Question 3.txt", Severity::Warning, Kind::TextOptionNotTickable, "Л)", 4},
+        // A label with nothing after it, the line's last two characters.
+        Breakage{"eleventh_option_left_empty",
+                 [](const TempDir& d) {
+                     Write(d, "Question/Question 3.txt",
+                           Utf8ToCp1251("Где?\r\nА) Чад\r\nК) Мали\r\nЛ)\r\n"));
+                 },
+                 "Question/Question 3.txt", Severity::Warning, Kind::TextOptionNotTickable, "Л)", 4},
         Breakage{"option_lettered_short_i",
                  [](const TempDir& d) {
                      Write(d, "Question/Question 3.txt",
