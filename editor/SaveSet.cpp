@@ -131,33 +131,39 @@ std::vector<check::Finding> CheckEdited(const fs::path& target, const EditedSet&
     return findings ? *findings : std::vector<check::Finding>{};
 }
 
-bool FinishInterruptedSave(const fs::path& target, std::error_code& ec) {
+SetFolder SetFolder::Take(const fs::path& folder) {
+    SetFolder taken;
+    taken.path_ = folder;
     bool busy = false;
-    const std::optional<FolderLock> lock = FolderLock::TryHold(target, busy);
-    if (!lock) {
-        ec = std::make_error_code(busy ? std::errc::device_or_resource_busy
-                                       : std::errc::permission_denied);
-        return false;
+    taken.lock_ = FolderLock::TryHold(folder, busy);
+    if (!taken.lock_) {
+        taken.access_ = busy ? FolderAccess::Busy : FolderAccess::ReadOnly;
+        return taken;
     }
+    // Whether a save could write here: the staging folder made and removed again.
+    std::error_code ec;
     bool swapped = false;
-    return FinishSwap(target, swapped, ec);
+    const fs::path staging = SwapStaging(folder);
+    if (FinishSwap(folder, swapped, ec) && fs::create_directory(staging, ec) &&
+        fs::remove(staging, ec)) {
+        taken.access_ = FolderAccess::Writable;
+    } else {
+        taken.lock_.reset();
+    }
+    return taken;
 }
 
-SaveResult SaveSet(const fs::path& target, const EditedSet& set) {
+SaveResult SaveSet(const SetFolder& folder, const EditedSet& set) {
     SaveResult result;
     if (!set.Changed()) {
         result.Outcome = SaveOutcome::Unchanged;
         return result;
     }
-    bool busy = false;
-    const std::optional<FolderLock> lock = FolderLock::TryHold(target, busy);
-    if (!lock) {
-        result.Outcome = busy ? SaveOutcome::Busy : SaveOutcome::Failed;
-        if (!busy) result.Error = std::make_error_code(std::errc::permission_denied);
+    if (folder.Access() != FolderAccess::Writable) {
+        result.Outcome = SaveOutcome::ReadOnly;
         return result;
     }
-    bool swapped = false;
-    if (!FinishSwap(target, swapped, result.Error)) return result;
+    const fs::path& target = folder.Path();
     std::vector<std::string> old = SetFoldersIn(target, result.Error), fresh;
     if (result.Error) return result;
     const fs::path staging = SwapStaging(target);

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     set.SetText(3, "Новый текст третьего вопроса");
     set.SetTicks(3, geotest::TOptionTicks{false, false, false, false, false, false, false, false,
                                           false, true});
-    const SaveResult saved = SaveSet(".", set);
+    const SaveResult saved = SaveSet(SetFolder::Take("."), set);
     std::printf("%d\n", static_cast<int>(saved.Outcome));
     return saved.Outcome == SaveOutcome::Saved ? 0 : 1;
 }

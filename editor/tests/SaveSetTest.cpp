@@ -22,6 +22,7 @@
 
 #ifndef _WIN32
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace geotest::editor {
@@ -58,7 +59,7 @@ TEST_F(SaveSetTest, WritesTheChangesAndKeepsEverythingElseByteForByte) {
     EditedSet set = EditedSet::Open();
     set.SetText(2, "Новый текст\nА) Да");
     set.SetTicks(2, TOptionTicks{true});
-    const SaveResult saved = SaveSet(dir_.Path(), set);
+    const SaveResult saved = SaveSet(SetFolder::Take(dir_.Path()), set);
     ASSERT_EQ(saved.Outcome, SaveOutcome::Saved) << saved.Error.message();
 
     auto after = Tree(dir_.Path());
@@ -85,7 +86,7 @@ TEST_F(SaveSetTest, WritesIntoTheFilesAsTheyAreNamedOnDisk) {
     }
     EditedSet set = EditedSet::Open();
     set.SetTicks(4, TOptionTicks{false, true});
-    ASSERT_EQ(SaveSet(dir_.Path(), set).Outcome, SaveOutcome::Saved);
+    ASSERT_EQ(SaveSet(SetFolder::Take(dir_.Path()), set).Outcome, SaveOutcome::Saved);
     // Names as listed (Windows would find "Answer" in "answer" as well).
     auto tree = Tree(dir_.Path());
     EXPECT_EQ(tree.count("Answer"), 0u) << "no second folder of the same name";
@@ -98,7 +99,7 @@ TEST_F(SaveSetTest, MakesAFolderTheSetLacks) {
     fs::remove_all(dir_.Path() / "Answer");
     EditedSet set = EditedSet::Open();
     for (int n = 1; n <= QuestionCount; ++n) set.SetTicks(n, TOptionTicks{true});
-    ASSERT_EQ(SaveSet(dir_.Path(), set).Outcome, SaveOutcome::Saved);
+    ASSERT_EQ(SaveSet(SetFolder::Take(dir_.Path()), set).Outcome, SaveOutcome::Saved);
     EXPECT_EQ(Slurp(dir_.Path() / "Answer/Answer 15.txt"), "\xC0\r\n");
 }
 
@@ -107,7 +108,7 @@ TEST_F(SaveSetTest, IsRefusedWhileTheSetWouldHaveAnErrorChangingNothing) {
     const auto before = Tree(dir_.Path());
     EditedSet set = EditedSet::Open();
     set.SetText(1, "Другой текст");
-    const SaveResult saved = SaveSet(dir_.Path(), set);
+    const SaveResult saved = SaveSet(SetFolder::Take(dir_.Path()), set);
     EXPECT_EQ(saved.Outcome, SaveOutcome::Refused);
     ASSERT_EQ(saved.Errors.size(), 1u);
     EXPECT_EQ(saved.Errors[0].File, "Pic/Pic 4.bmp");
@@ -115,7 +116,7 @@ TEST_F(SaveSetTest, IsRefusedWhileTheSetWouldHaveAnErrorChangingNothing) {
     EXPECT_EQ(Tree(dir_.Path()), before);
 }
 
-TEST_F(SaveSetTest, IsRefusedWhileAnotherWriterHoldsTheFolder) {
+TEST_F(SaveSetTest, AFolderAnotherWriterHoldsIsTakenReadOnlyAndNeverWritten) {
     const auto before = Tree(dir_.Path());
     EditedSet set = EditedSet::Open();
     set.SetText(1, "Другой текст");
@@ -123,16 +124,55 @@ TEST_F(SaveSetTest, IsRefusedWhileAnotherWriterHoldsTheFolder) {
     {
         const auto build = FolderLock::TryHold(dir_.Path(), busy);
         ASSERT_TRUE(build.has_value());
-        EXPECT_EQ(SaveSet(dir_.Path(), set).Outcome, SaveOutcome::Busy);
+        const SetFolder folder = SetFolder::Take(dir_.Path());
+        EXPECT_EQ(folder.Access(), FolderAccess::Busy);
+        EXPECT_EQ(SaveSet(folder, set).Outcome, SaveOutcome::ReadOnly);
     }
     EXPECT_EQ(Tree(dir_.Path()), before);  // (on Windows the lock is a file in the folder)
-    EXPECT_EQ(SaveSet(dir_.Path(), set).Outcome, SaveOutcome::Saved) << "once it lets go";
+    const SetFolder folder = SetFolder::Take(dir_.Path());
+    EXPECT_EQ(folder.Access(), FolderAccess::Writable) << "once the other lets go";
+    EXPECT_EQ(SaveSet(folder, set).Outcome, SaveOutcome::Saved);
 }
+
+TEST_F(SaveSetTest, AnOpenSetIsHeldAgainstEveryOtherWriter) {
+    const SetFolder editor = SetFolder::Take(dir_.Path());
+    ASSERT_EQ(editor.Access(), FolderAccess::Writable);
+    EXPECT_EQ(SetFolder::Take(dir_.Path()).Access(), FolderAccess::Busy) << "a second editor";
+    bool busy = false;
+    EXPECT_FALSE(FolderLock::TryHold(dir_.Path(), busy).has_value());
+    EXPECT_TRUE(busy) << "a build or --fix-encoding is told the set is busy";
+    EditedSet set = EditedSet::Open();
+    set.SetText(1, "Другой текст");
+    EXPECT_EQ(SaveSet(editor, set).Outcome, SaveOutcome::Saved) << "the holder itself saves";
+}
+
+TEST(SetFolder, AFolderThatIsNotThereIsReadOnly) {
+    TempDir dir;
+    EXPECT_EQ(SetFolder::Take(dir.Path() / "missing").Access(), FolderAccess::ReadOnly);
+    EXPECT_FALSE(fs::exists(dir.Path() / "missing"));
+}
+
+#ifndef _WIN32
+TEST(Unprivileged, AFolderThatCannotBeWrittenIsTakenReadOnly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the permission bits";
+    TempDir dir;
+    dir.Write("Question/Question 1.txt", "text");
+    fs::permissions(dir.Path(), static_cast<fs::perms>(0555));
+    const SetFolder folder = SetFolder::Take(dir.Path());
+    EXPECT_EQ(folder.Access(), FolderAccess::ReadOnly);
+    EditedSet set = EditedSet::Open();
+    set.SetText(1, "Другой текст");
+    EXPECT_EQ(SaveSet(folder, set).Outcome, SaveOutcome::ReadOnly);
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_EQ(testing::Slurp(dir.Path() / "Question/Question 1.txt"), "text");
+}
+#endif
 
 TEST_F(SaveSetTest, WithNothingChangedTouchesNothing) {
     const auto before = Tree(dir_.Path());
     const auto stamp = fs::last_write_time(dir_.Path() / "Question");
-    EXPECT_EQ(SaveSet(dir_.Path(), EditedSet::Open()).Outcome, SaveOutcome::Unchanged);
+    EXPECT_EQ(SaveSet(SetFolder::Take(dir_.Path()), EditedSet::Open()).Outcome,
+              SaveOutcome::Unchanged);
     EXPECT_EQ(Tree(dir_.Path()), before);
     EXPECT_EQ(fs::last_write_time(dir_.Path() / "Question"), stamp);
 }
@@ -237,8 +277,8 @@ TEST_P(KilledSave, LeavesTheOldSetOrTheNewWhole) {
     const int killed = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + 9) << "not killed: " << killed;
 
-    std::error_code ec;
-    ASSERT_TRUE(FinishInterruptedSave(dir_.Path(), ec)) << ec.message();
+    // Taken again, as the editor opening the folder next takes it.
+    ASSERT_EQ(SetFolder::Take(dir_.Path()).Access(), FolderAccess::Writable);
     const auto after = Tree(dir_.Path());
     EXPECT_TRUE(after == before || after == saved)
         << (after.size() == before.size() ? "a mix of the two" : "entries added or lost");
