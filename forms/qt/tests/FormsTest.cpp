@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -20,6 +21,7 @@
 #include "forms/Form.h"
 #include "forms/Image.h"
 #include "forms/Memo.h"
+#include "forms/QuestionBox.h"
 #include "forms/qt/Native.h"
 #include "platform/BitmapWriter.h"
 #include "platform/Failure.h"
@@ -321,6 +323,49 @@ class FormsTest : public QObject {
         for (const QString& text : texts) {
             QVERIFY2(text.contains(QRegularExpression("[А-Яа-я]")), qPrintable(text));
         }
+    }
+
+    // The question box: its words whatever Qt's language, modal, each answer by its key or
+    // button (answered from a timer, as the box's own loop runs).
+    void questionBoxAnswers_data() {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("return_on_the_first") << "Return" << int(TAnswer::Yes);
+        QTest::newRow("escape") << "Escape" << int(TAnswer::Cancel);
+        QTest::newRow("yes_button") << "Да" << int(TAnswer::Yes);
+        QTest::newRow("no_button") << "Нет" << int(TAnswer::No);
+        QTest::newRow("cancel_button") << "Отмена" << int(TAnswer::Cancel);
+    }
+    void questionBoxAnswers() {
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        QStringList seen;
+        bool modal = false;
+        QTimer answerer;  // until the box is up
+        answerer.setInterval(10);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            answerer.stop();
+            modal = box->windowModality() == Qt::ApplicationModal;
+            seen << box->windowTitle() << box->text();
+            for (QAbstractButton* button : box->buttons()) seen << button->text();
+            if (press == "Return" || press == "Escape") {
+                QTest::keyClick(box, press == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == press) button->click();
+        });
+        answerer.start();
+        const TAnswer got = AskYesNoCancel("\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC?", "\xD0\xE5\xE4");
+        QVERIFY2(seen.size() == 5, qPrintable(seen.join(", ")));
+        QCOMPARE(seen[0], QString("Ред"));
+        QCOMPARE(seen[1], QString("Сохранить?"));
+        QVERIFY2(seen.contains("Да") && seen.contains("Нет") && seen.contains("Отмена"),
+                 qPrintable(seen.join(", ")));
+        QVERIFY(modal);
+        QCOMPARE(int(got), answer);
     }
 
     void windowIsSizedFromItsOuterSizeAndScrollsWhenSmaller() {

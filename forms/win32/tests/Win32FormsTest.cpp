@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "forms/Application.h"
 #include "forms/Button.h"
 #include "forms/Form.h"
+#include "forms/QuestionBox.h"
 #include "forms/win32/Native.h"
 
 using namespace geotest::forms;
@@ -197,5 +201,76 @@ TEST_F(Win32Forms, AccessibleNamesAreGivenWhenAClientFirstAsks) {
     other_->Button1->SetAccessibleName("One");
     EXPECT_TRUE(Application->Native().waitingProperties.empty());
 }
+
+// The question box: its words whatever Windows' language, the first button focused, every
+// window of the program disabled while it is up, each answer by its button, key or close. Found
+// and answered from another thread, as the box's own loop runs.
+struct QuestionCase {
+    const char* name;
+    const char* press;  // a button's control ID as text, "return" or "close"
+    TAnswer answer;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QuestionBox : public Win32Forms, public ::testing::WithParamInterface<QuestionCase> {};
+
+std::wstring ItemText(HWND box, int id) {
+    wchar_t text[64] = {};
+    ::GetDlgItemTextW(box, id, text, 64);
+    return text;
+}
+
+TEST_P(QuestionBox, SaysItsWordsAndGivesEachAnswer) {
+    main_->Show();
+    const std::wstring caption = L"\u0420\u0435\u0434";  // Ред
+    std::vector<std::wstring> words;
+    std::atomic<bool> focusedFirst{false}, mainDisabled{false};
+    std::thread person([&] {
+        HWND box = nullptr;
+        for (int waited = 0; box == nullptr && waited < 10000; waited += 10) {
+            ::Sleep(10);
+            box = ::FindWindowW(L"#32770", caption.c_str());
+        }
+        if (box == nullptr) return;
+        for (const int id : {IDYES, IDNO, IDCANCEL}) words.push_back(ItemText(box, id));
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(box, nullptr), &gui);
+        focusedFirst = ::GetDlgCtrlID(gui.hwndFocus) == IDYES;
+        mainDisabled = !::IsWindowEnabled(Hwnd(main_));
+        const std::string press = GetParam().press;
+        if (press == "return") {
+            ::PostMessageW(gui.hwndFocus, WM_KEYDOWN, VK_RETURN, 0);
+            ::PostMessageW(gui.hwndFocus, WM_KEYUP, VK_RETURN, 0xC0000001);
+        } else if (press == "close") {
+            ::PostMessageW(box, WM_CLOSE, 0, 0);
+        } else {
+            const int id = std::stoi(press);
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
+        }
+    });
+    const TAnswer answer = AskYesNoCancel("\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC?", "\xD0\xE5\xE4");
+    person.join();
+    ASSERT_EQ(words.size(), 3u) << "no box came up";
+    EXPECT_EQ(words[0], L"\u0414\u0430");                          // Да
+    EXPECT_EQ(words[1], L"\u041D\u0435\u0442");                    // Нет
+    EXPECT_EQ(words[2], L"\u041E\u0442\u043C\u0435\u043D\u0430");  // Отмена
+    EXPECT_TRUE(focusedFirst);
+    EXPECT_TRUE(mainDisabled) << "the program waits for the answer";
+    EXPECT_TRUE(::IsWindowEnabled(Hwnd(main_))) << "and goes on after it";
+    EXPECT_EQ(answer, GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Win32Forms, QuestionBox,
+    ::testing::Values(QuestionCase{"yes", "6", TAnswer::Yes}, QuestionCase{"no", "7", TAnswer::No},
+                      QuestionCase{"cancel", "2", TAnswer::Cancel},
+                      QuestionCase{"return_on_the_first", "return", TAnswer::Yes},
+                      QuestionCase{"close", "close", TAnswer::Cancel}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
