@@ -121,7 +121,7 @@ struct Refusal {
     bool earlierSet;                                         // "Б" built into out first
     std::vector<std::pair<std::string, std::string>> files;  // put there before the build
     std::vector<std::string> args;
-    std::vector<std::string> said;
+    std::vector<std::string> said;  // in this order
     std::vector<std::string> notSaid;
 };
 
@@ -216,7 +216,14 @@ TEST_P(BuildRefused, SaysWhyAndChangesNothing) {
     for (const auto& [name, content] : row.files) dir_.Write(name, content);
     const auto result = RunCli(dir_.Path(), row.args);
     EXPECT_EQ(result.status, 1) << result.out;
-    for (const std::string& said : row.said) EXPECT_THAT(result.out, HasSubstr(said));
+    // Said in the order given (errors of no line in the order found, after those of a line).
+    std::size_t from = 0;
+    for (const std::string& said : row.said) {
+        const std::size_t at = result.out.find(said, from);
+        EXPECT_NE(at, std::string::npos) << "not said after the one before: " << said << "\n"
+                                         << result.out;
+        if (at != std::string::npos) from = at + said.size();
+    }
     for (const std::string& notSaid : row.notSaid) EXPECT_THAT(result.out, Not(HasSubstr(notSaid)));
     for (const auto& [name, content] : row.files)
         EXPECT_EQ(Slurp(dir_.Path() / name), content) << name;

@@ -358,7 +358,14 @@ class FormsTest : public QObject {
                 if (button->text() == press) button->click();
         });
         answerer.start();
-        const TAnswer got = AskYesNoCancel("\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC?", "\xD0\xE5\xE4");
+        // Asked from the program's running loop, as a window's handler asks it (a loop ended by
+        // an earlier test would end every nested one at once).
+        TAnswer got = TAnswer::Cancel;
+        QTimer::singleShot(0, [&] {
+            got = AskYesNoCancel("\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC?", "\xD0\xE5\xE4");
+            QCoreApplication::exit(0);
+        });
+        QApplication::exec();
         QVERIFY2(seen.size() == 5, qPrintable(seen.join(", ")));
         QCOMPARE(seen[0], QString("Ред"));
         QCOMPARE(seen[1], QString("Сохранить?"));
