@@ -23,6 +23,30 @@ const wchar_t* const kControlProperty = L"geotest.control";
 
 }  // namespace
 
+namespace {
+
+BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM windows) {
+    if (::IsWindowEnabled(hwnd)) reinterpret_cast<std::vector<HWND>*>(windows)->push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+int ShowModalToProgram(const std::function<int(HWND owner)>& show) {
+    std::vector<HWND> disabled;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectEnabled,
+                        reinterpret_cast<LPARAM>(&disabled));
+    const HWND active = ::GetActiveWindow();
+    for (const HWND hwnd : disabled) ::EnableWindow(hwnd, FALSE);
+    const HWND owner = active != nullptr
+                           ? active
+                           : (Application != nullptr ? Application->Native().owner : nullptr);
+    const int answer = show(owner);
+    for (const HWND hwnd : disabled) ::EnableWindow(hwnd, TRUE);
+    if (active != nullptr) ::SetActiveWindow(active);
+    return answer;
+}
+
 BITMAPINFO TopDownRgb32(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

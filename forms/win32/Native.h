@@ -10,6 +10,7 @@
 
 #include <oleacc.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,11 @@ struct NativeControl {
 void GiveAccessibleProperties();
 
 // Text is Windows-1251 inside and UTF-16 at the Win32 boundary: Cp1251ToWide, WideToCp1251.
+
+// Shows a system box (MessageBoxW) modal to the whole program: every enabled window of this
+// thread disabled until it is closed, the window active before active again after. show gets
+// the box's owner (the active window, else the application's window) and returns its answer.
+int ShowModalToProgram(const std::function<int(HWND owner)>& show);
 
 // The header of a 32-bit top-down bitmap, the pixel layout of TBitmap.
 BITMAPINFO TopDownRgb32(int width, int height);

@@ -1,6 +1,5 @@
 #include "forms/QuestionBox.h"
 
-#include "forms/Application.h"
 #include "forms/win32/Native.h"
 
 namespace geotest::forms {
@@ -25,15 +24,11 @@ LRESULT CALLBACK RenameButtons(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 TAnswer AskYesNoCancel(const std::string& text, const std::string& caption) {
-    const HWND active = ::GetActiveWindow();
-    const HWND owner = active != nullptr
-                           ? active
-                           : (Application != nullptr ? Application->Native().owner : nullptr);
     renaming = ::SetWindowsHookExW(WH_CBT, RenameButtons, nullptr, ::GetCurrentThreadId());
-    // MB_TASKMODAL: every window of the program waits for the answer, owned or not.
-    const int answer =
-        ::MessageBoxW(owner, Cp1251ToWide(text).c_str(), Cp1251ToWide(caption).c_str(),
-                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1 | MB_TASKMODAL);
+    const int answer = ShowModalToProgram([&](HWND owner) {
+        return ::MessageBoxW(owner, Cp1251ToWide(text).c_str(), Cp1251ToWide(caption).c_str(),
+                             MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1);
+    });
     if (renaming != nullptr) {  // the box never came up
         ::UnhookWindowsHookEx(renaming);
         renaming = nullptr;
