@@ -33,6 +33,10 @@ void TApplication::ShowException(const std::string& message) {
     ShowErrorBox(shown, Title);
 }
 
+TAnswer TApplication::Ask(const std::string& text) {
+    return answerer_ ? answerer_(text) : AskYesNoCancel(text, Title);
+}
+
 void TApplication::Terminate() {
     if (terminator_) {
         terminator_();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "forms/Form.h"
+#include "forms/QuestionBox.h"
 
 namespace geotest::forms {
 
@@ -68,6 +69,9 @@ class TApplication {
     // Ends the process at once with exit code 0, as an exit button does.
     void Terminate();
 
+    // Asks text in the question box (Да, Нет, Отмена) under the title as its caption.
+    TAnswer Ask(const std::string& text);
+
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
     const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
 
@@ -84,6 +88,9 @@ class TApplication {
     // start again with no forms.
     using Reporter = std::function<void(const std::string& shownText)>;
     void SetErrorReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+    // Tests answer questions instead of a person at a box.
+    using Answerer = std::function<TAnswer(const std::string& text)>;
+    void SetAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
     void SetTerminator(std::function<void()> terminator) { terminator_ = std::move(terminator); }
     void DestroyForms() { forms_.clear(); }
 
@@ -95,6 +102,7 @@ class TApplication {
     std::unique_ptr<NativeApplication> native_;
     std::vector<std::unique_ptr<TForm>> forms_;
     Reporter reporter_;
+    Answerer answerer_;
     std::function<void()> terminator_;
 };
 

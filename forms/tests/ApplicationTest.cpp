@@ -1,5 +1,9 @@
-// Suite: the application's icon reaches every form, made before it was set or after.
+// Suite: the application's icon reaches every form, made before it was set or after; its
+// questions reach a test's answerer.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "desktop/geotest.xpm"
 #include "forms/Application.h"
@@ -23,6 +27,19 @@ TEST(Application, FormsMadeBeforeAndAfterTheIconCarryIt) {
     Application->CreateForm(after);
     EXPECT_TRUE(testing::HasIcon(*before));
     EXPECT_TRUE(testing::HasIcon(*after));
+}
+
+// A test answers the program's questions as a person would at the box, and is asked the text.
+TEST(Application, QuestionsGoToTheTestsAnswerer) {
+    std::vector<std::string> asked;
+    Application->SetAnswerer([&](const std::string& text) {
+        asked.push_back(text);
+        return asked.size() == 1 ? TAnswer::No : TAnswer::Cancel;
+    });
+    EXPECT_EQ(Application->Ask("first"), TAnswer::No);
+    EXPECT_EQ(Application->Ask("second"), TAnswer::Cancel);
+    Application->SetAnswerer(nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"first", "second"}));
 }
 
 }  // namespace
