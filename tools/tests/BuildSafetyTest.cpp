@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -639,6 +640,10 @@ struct StopPoint {
     const char* set;  // the set left: the old "Б", or the new "Г" once the swap has begun
 };
 
+void PrintTo(const StopPoint& at, std::ostream* out) {
+    *out << at.signal << " at " << at.call << " " << at.when;
+}
+
 class StoppedBuild : public BuildSafety, public ::testing::WithParamInterface<StopPoint> {};
 
 TEST_P(StoppedBuild, EndsWithTheOldSetOrTheNewAndNothingElse) {
@@ -654,6 +659,11 @@ TEST_P(StoppedBuild, EndsWithTheOldSetOrTheNewAndNothingElse) {
     ASSERT_TRUE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 128 + at.number)
         << "status " << stopped << ": " << said;
     EXPECT_THAT(said, HasSubstr("Сборка прервана"));
+    // Stopped once the swap had begun: the new set is in, and said to be unchecked, not checked.
+    if (std::string(at.set) == "Г") {
+        EXPECT_EQ(testing::Times(said, "набор уже был заменён"), 1) << said;
+    }
+    EXPECT_THAT(said, Not(HasSubstr("Тест собран"))) << said;
 
     EXPECT_EQ(WholeSet(Out(), {"Б", "Г"}), at.set) << said;
     EXPECT_TRUE(Hidden(Out()).empty()) << said;
