@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/DataSetLayout.h"
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
+#include "testing/Slurp.h"
 #include "testing/TempDir.h"
 #include "tools/tests/CliRunner.h"
 
@@ -53,6 +55,28 @@ TEST(RunCommand, WholeTestPrintsTheReportAndComment) {
               "Это соответствует оценке: 4\n"
               "Почти отлично. В школе вы не зря учились.\n");
 }
+
+#ifndef _WIN32
+// At a terminal (script gives it one) each answer is asked for, by its question's number, once;
+// from a file or a pipe nothing is asked (the test above: nothing on standard error).
+TEST(RunCommand, APersonAtATerminalIsAskedForEachAnswer) {
+    if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script";
+    TempDir dir;
+    WriteKeys(dir);
+    dir.Write("answers.txt", Repeated("А В", QuestionCount));
+    const std::string command = "cd '" + dir.Path().string() +
+                                "' && script -qec \"'" GEOTEST_CLI
+                                "' run --surname Иванов\" /dev/null <answers.txt >seen.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string seen = testing::Slurp(dir.Path() / "seen.txt");
+    for (int n = 1; n <= QuestionCount; ++n) {
+        EXPECT_EQ(
+            testing::Times(seen, "Вопрос: " + std::to_string(n) + " из 15, отмеченные буквы: "), 1)
+            << seen;
+    }
+    EXPECT_THAT(seen, HasSubstr("Количество правильных ответов: 30"));
+}
+#endif
 
 TEST(RunCommand, DataSetFolderAsArgumentAndEmptyNames) {
     TempDir dir;
