@@ -507,4 +507,15 @@ std::vector<Finding> CheckDataSet() {
     return all;
 }
 
+std::optional<std::vector<Finding>> CheckDataSetIn(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path back = std::filesystem::current_path(ec);
+    std::string why;
+    if (ec || !EnterFolder(HostPathOf(folder), why)) return std::nullopt;
+    std::vector<Finding> findings = CheckDataSet();
+    std::filesystem::current_path(back, ec);
+    if (ec) return std::nullopt;
+    return findings;
+}
+
 }  // namespace geotest::check

@@ -5,6 +5,8 @@
 //
 // It reads the data set in the current working directory and writes nothing.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -119,5 +121,9 @@ std::vector<std::pair<std::size_t, std::string>> OptionsNotTickable(
 
 // Checks the fifteen questions' texts, pictures and keys, in that order for each question.
 std::vector<Finding> CheckDataSet();
+
+// The same for the data set in folder, checked from inside it as the program reads it; the
+// current folder is put back. Nothing when the folder cannot be entered or left again.
+std::optional<std::vector<Finding>> CheckDataSetIn(const std::filesystem::path& folder);
 
 }  // namespace geotest::check

@@ -57,6 +57,12 @@ TOptionTicks OpenTicks(int n, bool& shownByTicks) {
     return ticks;
 }
 
+// The place of question n (1..QuestionCount) in the set's arrays.
+std::size_t At(int n) {
+    if (n < 1 || n > QuestionCount) throw std::out_of_range("question number");
+    return static_cast<std::size_t>(n - 1);
+}
+
 }  // namespace
 
 std::vector<Unwritable> UnwritableCharacters(std::string_view utf8) {
@@ -87,16 +93,22 @@ bool KeyShownByTicks(std::string_view bytes) {
     return true;
 }
 
-std::string QuestionTextFile(std::string_view utf8) {
-    std::string bytes;
-    if (utf8.empty()) return bytes;
+std::vector<std::string> QuestionTextLines(std::string_view utf8) {
+    std::vector<std::string> lines;
+    if (utf8.empty()) return lines;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = utf8.find('\n', start);
-        bytes += Utf8ToCp1251(utf8.substr(start, end - start)) + "\r\n";
-        if (end == std::string_view::npos) return bytes;
+        lines.push_back(Utf8ToCp1251(utf8.substr(start, end - start)));
+        if (end == std::string_view::npos) return lines;
         start = end + 1;
     }
+}
+
+std::string QuestionTextFile(std::string_view utf8) {
+    std::string bytes;
+    for (const std::string& line : QuestionTextLines(utf8)) bytes += line + "\r\n";
+    return bytes;
 }
 
 std::string AnswerKeyFile(const TOptionTicks& ticks) {
@@ -119,31 +131,28 @@ EditedSet EditedSet::Open() {
 }
 
 const EditedQuestion& EditedSet::Question(int n) const {
-    if (n < 1 || n > QuestionCount) throw std::out_of_range("question number");
-    return questions_[n - 1];
+    return questions_[At(n)];
 }
 
 std::vector<Unwritable> EditedSet::SetText(int n, std::string utf8) {
-    if (n < 1 || n > QuestionCount) throw std::out_of_range("question number");
-    EditedQuestion& question = questions_[n - 1];
+    EditedQuestion& question = questions_[At(n)];
     question.Text = OneLineEnd(std::move(utf8));
-    question.TextChanged = question.Text != opened_[n - 1].Text;
+    question.TextChanged = question.Text != opened_[At(n)].Text;
     return UnwritableCharacters(question.Text);
 }
 
 void EditedSet::SetTicks(int n, const TOptionTicks& ticks) {
-    if (n < 1 || n > QuestionCount) throw std::out_of_range("question number");
-    EditedQuestion& question = questions_[n - 1];
+    EditedQuestion& question = questions_[At(n)];
     question.Ticks = ticks;
-    question.KeyChanged = ticks != opened_[n - 1].Ticks;
+    question.KeyChanged = ticks != opened_[At(n)].Ticks;
 }
 
 bool EditedSet::SetPicture(int n, const std::filesystem::path& file, std::string& why) {
-    if (n < 1 || n > QuestionCount) throw std::out_of_range("question number");
+    const std::size_t at = At(n);
     PictureFileReader reader;
     TBitmap fitted;
-    if (!ImportPicture(reader, file, fitted, why)) return false;
-    questions_[n - 1].ImportedPicture = std::move(fitted);
+    if (!reader.Import(file, fitted, why)) return false;
+    questions_[at].ImportedPicture = std::move(fitted);
     return true;
 }
 

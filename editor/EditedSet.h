@@ -81,7 +81,11 @@ class EditedSet {
     std::array<Opened, QuestionCount> opened_{};
 };
 
-// The bytes of a question text file that reads back as utf8; utf8 must hold no Unwritable.
+// The Windows-1251 lines of an edited text ("\n" between lines; none for an empty text); utf8
+// must hold no Unwritable.
+std::vector<std::string> QuestionTextLines(std::string_view utf8);
+
+// The bytes of a question text file that reads back as utf8: its lines, CR LF after each.
 std::string QuestionTextFile(std::string_view utf8);
 
 // The bytes of a key file naming the ticked options, in their order, CR LF after each.

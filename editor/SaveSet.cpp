@@ -17,48 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The set's folders in folder as they are named on disk (any letter case).
-std::vector<std::string> SetFoldersIn(const fs::path& folder, std::error_code& ec) {
-    std::vector<std::string> found;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = HostPathOf(it->path().filename());
-        std::error_code typeError;
-        if (IsDataSetFolder(name) && it->is_directory(typeError)) found.push_back(name);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-// Where a formed path's file is in staging: the file as the program would find it there, or a
-// new one under the name the program asks for, in its folder as that is named on disk.
-fs::path PlaceIn(const fs::path& staging, const std::vector<std::string>& folders,
-                 const std::string& formed) {
-    const std::string shown = ShownDataSetPath(formed);
-    const std::string folder = shown.substr(0, shown.find('/'));
-    const std::string file = shown.substr(shown.find('/') + 1);
-    for (const std::string& onDisk : folders) {
-        if (FoldedName(onDisk) != FoldedName(folder)) continue;
-        std::error_code ec;
-        for (fs::directory_iterator it(staging / FsPath(onDisk), ec), end; !ec && it != end;
-             it.increment(ec)) {
-            if (FoldedName(HostPathOf(it->path().filename())) == FoldedName(file))
-                return it->path();
-        }
-        return staging / FsPath(onDisk) / FsPath(file);
-    }
-    return staging / FsPath(shown);
-}
-
-// What check finds in the set written into folder.
-std::optional<std::vector<check::Finding>> FindingsIn(const fs::path& folder) {
-    std::error_code ec;
-    const fs::path back = fs::current_path(ec);
-    std::string why;
-    if (ec || !EnterFolder(HostPathOf(folder), why)) return std::nullopt;
-    std::vector<check::Finding> findings = check::CheckDataSet();
-    fs::current_path(back, ec);
-    if (ec) return std::nullopt;
-    return findings;
+// Where a formed path's file is in staging: the file the program would open there, or a new one
+// under the name it asks for, in its folder as that is named on disk.
+fs::path PlaceIn(const fs::path& staging, const std::string& formed) {
+    return FsPath(ResolveFormedPathIn(HostPathOf(staging), formed).HostPath);
 }
 
 // A new empty folder of this call's own in the temporary folder.
@@ -97,7 +59,7 @@ bool WriteStaging(const fs::path& target, const fs::path& staging,
         if (ec) return false;
     }
     for (const auto& [formed, bytes] : set.FilesToWrite()) {
-        const fs::path file = PlaceIn(staging, fresh, formed);
+        const fs::path file = PlaceIn(staging, formed);
         fs::remove(file, ec);  // a copy, never the teacher's file: written anew, not through
         if (ec) return false;
         if (!(flush ? cli::WriteFlushed(file, bytes, ec) : cli::WriteWholeFile(file, bytes, ec)))
@@ -117,13 +79,13 @@ bool WriteStaging(const fs::path& target, const fs::path& staging,
 
 std::vector<check::Finding> CheckEdited(const fs::path& target, const EditedSet& set,
                                         std::error_code& ec) {
-    std::vector<std::string> old = SetFoldersIn(target, ec), fresh;
+    std::vector<std::string> old = DataSetFoldersIn(target, ec), fresh;
     if (ec) return {};
     const std::optional<fs::path> scratch = ScratchFolder(ec);
     if (!scratch) return {};
     std::optional<std::vector<check::Finding>> findings;
     if (WriteStaging(target, *scratch / "set", old, fresh, set, false, ec)) {
-        findings = FindingsIn(*scratch / "set");
+        findings = check::CheckDataSetIn(*scratch / "set");
         if (!findings) ec = std::make_error_code(std::errc::io_error);
     }
     std::error_code cleanUp;
@@ -164,7 +126,7 @@ SaveResult SaveSet(const SetFolder& folder, const EditedSet& set) {
         return result;
     }
     const fs::path& target = folder.Path();
-    std::vector<std::string> old = SetFoldersIn(target, result.Error), fresh;
+    std::vector<std::string> old = DataSetFoldersIn(target, result.Error), fresh;
     if (result.Error) return result;
     const fs::path staging = SwapStaging(target);
     std::error_code cleanUp;
@@ -172,7 +134,7 @@ SaveResult SaveSet(const SetFolder& folder, const EditedSet& set) {
         fs::remove_all(staging, cleanUp);
         return result;
     }
-    auto errors = FindingsIn(staging);
+    auto errors = check::CheckDataSetIn(staging);
     if (errors) {
         std::erase_if(*errors, [](const check::Finding& finding) {
             return finding.Level != check::Severity::Error;

@@ -6,19 +6,6 @@
 namespace geotest::editor {
 namespace {
 
-// The question's text as build would write it: Windows-1251 lines.
-std::vector<std::string> Cp1251Lines(const std::string& utf8) {
-    std::vector<std::string> lines;
-    if (utf8.empty()) return lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = utf8.find('\n', start);
-        lines.push_back(Utf8ToCp1251(utf8.substr(start, end - start)));
-        if (end == std::string::npos) return lines;
-        start = end + 1;
-    }
-}
-
 std::vector<std::string> TickedLetters(const TOptionTicks& ticks) {
     std::vector<std::string> letters;
     for (int k = 0; k < OptionCount; ++k)
@@ -53,7 +40,7 @@ void ReadBack(const EditedSet& set, int n, std::vector<SourceProblem>& problems)
     const cli::SourceQuestion& back = parsed[static_cast<std::size_t>(n - 1)];
     if (back.Letters != TickedLetters(set.Question(n).Ticks))
         problems.push_back({n, "ответ не прочитается из файла так, как отмечен"});
-    if (back.Text != Cp1251Lines(set.Question(n).Text))
+    if (back.Text != QuestionTextLines(set.Question(n).Text))
         problems.push_back({n,
                             "текст не прочитается из файла так, как написан (строка, начатая "
                             "с «#» или «Вопрос», или пустые строки в начале или в конце)"});

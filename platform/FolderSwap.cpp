@@ -1,8 +1,10 @@
 #include "platform/FolderSwap.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "platform/DataSetLayout.h"
 #include "platform/FileWrites.h"
 #include "platform/HostText.h"
 
@@ -125,6 +127,16 @@ std::vector<std::string> SwapLeftovers(const fs::path& target) {
          {SwapStaging(target), SwapAside(target), JournalBeingWritten(target)})
         if (Exists(entry)) names.push_back(HostPathOf(entry.filename()));
     return names;
+}
+
+std::vector<std::string> DataSetFoldersIn(const fs::path& target, std::error_code& ec) {
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = HostPathOf(it->path().filename());
+        if (IsDataSetFolder(name)) found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 bool SwapFolders(const fs::path& target, const std::vector<std::string>& old,

@@ -35,6 +35,11 @@ bool SwapInterrupted(const std::filesystem::path& target);
 // removes them. Empty when there is none.
 std::vector<std::string> SwapLeftovers(const std::filesystem::path& target);
 
+// The entries of target named as the data set's folders, in any letter case as the program finds
+// them, spelled as on disk and sorted: what a swap of a set moves aside. A file so named is
+// listed too: a swap would replace it.
+std::vector<std::string> DataSetFoldersIn(const std::filesystem::path& target, std::error_code& ec);
+
 // Moves the old folders (names of entries in target) aside and the staging folder's fresh ones
 // (names) into target. On a failure puts back what it can and returns false with ec set.
 bool SwapFolders(const std::filesystem::path& target, const std::vector<std::string>& old,

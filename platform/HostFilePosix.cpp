@@ -84,8 +84,12 @@ std::string FindFolded(const std::string& dir, std::string_view name, int& err) 
 }  // namespace
 
 ResolvedPath ResolveFormedPath(std::string_view formedPath) {
+    return ResolveFormedPathIn(CurrentDirectory(), formedPath);
+}
+
+ResolvedPath ResolveFormedPathIn(const std::string& folder, std::string_view formedPath) {
     ResolvedPath result;
-    std::string path = CurrentDirectory();
+    std::string path = folder;
 
     std::vector<std::string> components;
     std::size_t start = 0;

@@ -136,8 +136,13 @@ std::string HostErrorText(int code) {
 }
 
 ResolvedPath ResolveFormedPath(std::string_view formedPath) {
+    return ResolveFormedPathIn(".", formedPath);
+}
+
+ResolvedPath ResolveFormedPathIn(const std::string& folder, std::string_view formedPath) {
     ResolvedPath result;
-    const std::wstring full = FullPath(Cp1251ToWide(formedPath));
+    const std::wstring full =
+        FullPath(WideFromCodePage(CP_UTF8, folder) + L"\\" + Cp1251ToWide(formedPath));
     result.HostPath = Utf8FromWide(SpelledOnDisk(full));
     if (::GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) {
         result.HostError = static_cast<int>(::GetLastError());

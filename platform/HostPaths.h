@@ -18,6 +18,8 @@ struct ResolvedPath {
     int HostError = 0;
 };
 ResolvedPath ResolveFormedPath(std::string_view formedPath);
+// The same, from folder (a UTF-8 host path) in place of the current folder.
+ResolvedPath ResolveFormedPathIn(const std::string& folder, std::string_view formedPath);
 
 // A host path below the current folder as relative to it, with "/" between components (as a
 // teacher reads it); any other path unchanged.

@@ -49,9 +49,16 @@ class PictureFileReader {
     bool Read(const std::filesystem::path& file, TBitmap& out, std::string& why, int fitWidth = 0,
               int fitHeight = 0);
 
+    // A picture file as a data set takes it: read (a large JPEG decoded at the size shown),
+    // fitted into the question's picture area on the windows' colour. False, with the reason in
+    // Russian (UTF-8), when it cannot be used, running out of memory included. What build and
+    // the editor both do with a teacher's picture.
+    bool Import(const std::filesystem::path& file, TBitmap& fitted, std::string& why);
+
   private:
     std::unique_ptr<char[]> bytes_;
     std::size_t capacity_ = 0;
+    TBitmap decoded_;  // Import's, before fitting
 };
 
 // The size FitPicture gives a width x height picture in the area: the tighter ratio, never up.
@@ -60,13 +67,6 @@ void FittedSize(int width, int height, int areaWidth, int areaHeight, int& fitWi
 
 // The picture fitted into width x height as said above.
 TBitmap FitPicture(const TBitmap& picture, int width, int height, std::uint32_t background);
-
-// A picture file as a data set takes it: read (a large JPEG decoded at the size shown), fitted
-// into the question's picture area on the windows' colour. False, with the reason in Russian
-// (UTF-8), when it cannot be used, running out of memory included. What build and the editor
-// both do with a teacher's picture.
-bool ImportPicture(PictureFileReader& reader, const std::filesystem::path& file, TBitmap& fitted,
-                   std::string& why);
 
 // The picture as the data set's bitmap file: 24 bits per pixel, bottom-up, as the program reads.
 std::string DataSetBitmap(const TBitmap& picture);

@@ -53,13 +53,11 @@ void FittedSize(int width, int height, int areaWidth, int areaHeight, int& fitWi
     fitWidth = w, fitHeight = h;
 }
 
-bool ImportPicture(PictureFileReader& reader, const std::filesystem::path& file, TBitmap& fitted,
-                   std::string& why) {
+bool PictureFileReader::Import(const std::filesystem::path& file, TBitmap& fitted,
+                               std::string& why) {
     try {
-        // Kept from one photo to the next, as the reader keeps its bytes.
-        thread_local TBitmap decoded;
-        if (!reader.Read(file, decoded, why, PictureAreaWidth, PictureAreaHeight)) return false;
-        fitted = FitPicture(decoded, PictureAreaWidth, PictureAreaHeight, PictureBackground);
+        if (!Read(file, decoded_, why, PictureAreaWidth, PictureAreaHeight)) return false;
+        fitted = FitPicture(decoded_, PictureAreaWidth, PictureAreaHeight, PictureBackground);
         return true;
     } catch (const std::bad_alloc&) {
         why = "не хватает памяти, чтобы прочитать рисунок";

@@ -53,17 +53,6 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The data set's folders in a folder, whatever their letter case (the program finds them so).
-std::vector<fs::path> DataSetFoldersIn(const fs::path& folder) {
-    std::vector<fs::path> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsDataSetFolder(HostPathOf(it->path().filename()))) found.push_back(it->path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 // Whether the data set's folders found in a folder are all three, a whole set.
 bool IsWholeSet(const std::vector<fs::path>& folders) {
     std::set<std::u32string> kinds;
@@ -221,7 +210,7 @@ std::vector<TBitmap> ReadPictures(const std::vector<fs::path>& files,
             PictureFileReader reader;  // kept from one photo to the next
             for (std::size_t k = next++; k < named.size(); k = next++) {
                 const std::size_t i = named[k];
-                ImportPicture(reader, files[i], pictures[i], why[i]);
+                reader.Import(files[i], pictures[i], why[i]);
                 progress.Done();
             }
         };
@@ -380,22 +369,13 @@ std::string FailureSuffix(const std::error_code& ec) {
 // errors are said, each with its question's line.
 bool StagedSetPasses(const BuildArgs& args, const std::vector<SourceQuestion>& questions,
                      const fs::path& staging) {
-    std::error_code ec;
-    const fs::path back = fs::current_path(ec);
-    std::vector<check::Finding> findings;
-    std::string why;
-    if (!ec && EnterFolder(HostPathOf(staging), why)) {
-        findings = check::CheckDataSet();
-        fs::current_path(back, ec);
-    } else {
-        ec = std::make_error_code(std::errc::io_error);
-    }
-    if (ec) {
+    const std::optional<std::vector<check::Finding>> findings = check::CheckDataSetIn(staging);
+    if (!findings) {
         SayError(args.Source, 0, "не удалось проверить собранный набор перед заменой");
         return false;
     }
     bool passes = true;
-    for (const check::Finding& finding : findings) {
+    for (const check::Finding& finding : *findings) {
         if (finding.Level != check::Severity::Error) continue;
         int line = 0;
         for (int n = 1; n <= QuestionCount; ++n) {
@@ -557,7 +537,10 @@ int Build(const BuildArgs& args) {
     if (interrupts.Interrupted()) return stopNow(untouched);
     if (!lock) return giveUp(1);
     if (!FinishInterrupted(args, target)) return giveUp(1);
-    const std::vector<fs::path> existing = DataSetFoldersIn(target);
+    std::error_code listing;
+    const std::vector<std::string> old = DataSetFoldersIn(target, listing);
+    std::vector<fs::path> existing;
+    for (const std::string& name : old) existing.push_back(target / FsPath(name));
     if (FoldersInTheWay(args, existing)) return giveUp(1);
     RefuseFilesInReplacedFolders(args, existing, questions, files, errors);
     RefuseOthersFilesInReplacedFolders(args, existing, errors);
@@ -568,8 +551,7 @@ int Build(const BuildArgs& args) {
     };
     if (!SayErrors(args, errors)) return notBuilt();
 
-    std::vector<std::string> old, fresh(DataSetFolderNames.begin(), DataSetFolderNames.end());
-    for (const fs::path& folder : existing) old.push_back(HostPathOf(folder.filename()));
+    const std::vector<std::string> fresh(DataSetFolderNames.begin(), DataSetFolderNames.end());
     bool written = WriteDataSet(SwapStaging(target), questions, pictures, interrupts, ec);
     if (written && !StagedSetPasses(args, questions, SwapStaging(target))) {
         DropStaging(target);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,24 @@ TEST(EditedSet, WritesOnlyWhatChangedAndItReadsBackAsEdited) {
     EXPECT_EQ(again.Question(3).Text, text);
     EXPECT_EQ(again.Question(5).Ticks, Ticked({2, 10}));
     EXPECT_FALSE(again.Changed());
+}
+
+TEST(EditedSet, AQuestionNumberPastEitherEndIsRefusedAndChangesNothing) {
+    TempDir dir;
+    EditedSet set = EditedSet::Open();
+    std::string why;
+    for (const int n : {0, QuestionCount + 1}) {
+        SCOPED_TRACE(n);
+        EXPECT_THROW(set.Question(n), std::out_of_range);
+        EXPECT_THROW(set.SetText(n, "Текст"), std::out_of_range);
+        EXPECT_THROW(set.SetTicks(n, Ticked({1})), std::out_of_range);
+        EXPECT_THROW(set.SetPicture(n, testing::kSample / "Pic/Pic 2.bmp", why), std::out_of_range);
+    }
+    EXPECT_FALSE(set.Changed());
+    for (const int n : {1, QuestionCount}) {
+        set.SetTicks(n, Ticked({2}));
+        EXPECT_TRUE(set.Question(n).KeyChanged) << n;
+    }
 }
 
 TEST(EditedSet, ChangedBackIsUnchanged) {

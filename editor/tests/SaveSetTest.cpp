@@ -18,6 +18,7 @@
 #include "platform/FolderLock.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
+#include "testing/Strace.h"
 #include "testing/TempDir.h"
 
 #ifndef _WIN32
@@ -94,6 +95,19 @@ TEST_F(SaveSetTest, WritesIntoTheFilesAsTheyAreNamedOnDisk) {
     EXPECT_EQ(tree["answer/ANSWER 4.TXT"], "\xC1\r\n");
     EXPECT_EQ(tree.size(), 15u * 3 + 3 + 2);
 }
+
+#ifndef _WIN32
+TEST_F(SaveSetTest, WritesTheFileThePupilsProgramReadsWhenFoldersDifferOnlyInCase) {
+    // A copy from a stick beside the real folder: the program reads "Answer", the exact name.
+    fs::copy(dir_.Path() / "Answer", dir_.Path() / "ANSWER");
+    const std::string kept = Slurp(dir_.Path() / "ANSWER/Answer 4.txt");
+    EditedSet set = EditedSet::Open();
+    set.SetTicks(4, TOptionTicks{false, true});
+    ASSERT_EQ(SaveSet(SetFolder::Take(dir_.Path()), set).Outcome, SaveOutcome::Saved);
+    EXPECT_EQ(Slurp(dir_.Path() / "Answer/Answer 4.txt"), "\xC1\r\n");
+    EXPECT_EQ(Slurp(dir_.Path() / "ANSWER/Answer 4.txt"), kept);
+}
+#endif
 
 TEST_F(SaveSetTest, MakesAFolderTheSetLacks) {
     fs::remove_all(dir_.Path() / "Answer");
@@ -265,16 +279,14 @@ struct KillPoint {
 class KilledSave : public SaveSetTest, public ::testing::WithParamInterface<KillPoint> {};
 
 TEST_P(KilledSave, LeavesTheOldSetOrTheNewWhole) {
-    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    if (!testing::HasStrace()) GTEST_SKIP() << "strace is not installed";
     const auto before = Tree(dir_.Path());
     auto saved = before;
     saved["Question/Question 3.txt"] = Utf8ToCp1251("Новый текст третьего вопроса\r\n");
     saved["Answer/Answer 3.txt"] = "\xCA\r\n";
-    const std::string command = "cd '" + dir_.Path().string() +
-                                "' && strace -f -o /dev/null -e inject=" + GetParam().call +
-                                ":signal=SIGKILL:when=" + std::to_string(GetParam().when) +
-                                " '" SAVE_PROBE "' . >/dev/null 2>&1";
-    const int killed = std::system(command.c_str());
+    const int killed =
+        testing::RunFaultedAt(dir_.Path(), GetParam().call, GetParam().when, "signal=SIGKILL",
+                              "'" SAVE_PROBE "' . >/dev/null 2>&1");
     ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + 9) << "not killed: " << killed;
 
     // Taken again, as the editor opening the folder next takes it.

@@ -28,6 +28,7 @@
 #include "testing/Slurp.h"
 #ifndef _WIN32
 #include "testing/SmallDisk.h"
+#include "testing/Strace.h"
 #endif
 #include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
@@ -451,16 +452,13 @@ INSTANTIATE_TEST_SUITE_P(BuildSafety, FixEncodingOnAFullDisk, ::testing::Values(
 class FixEncodingFlushFails : public BuildSafety, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FixEncodingFlushFails, LeavesTheKeyAndSaysSo) {
-    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    if (!testing::HasStrace()) GTEST_SKIP() << "strace is not installed";
     ASSERT_EQ(Build("Б").status, 0);
     const std::string utf8Key = "Б\r\n";
     dir_.Write("out/Answer/Answer 6.txt", utf8Key);
-    const std::string command =
-        "cd '" + Out().string() +
-        "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o "
-        "/dev/null -e inject=fsync:error=EIO:when=" +
-        std::to_string(GetParam()) + " '" GEOTEST_CLI "' check --fix-encoding >said.txt 2>&1";
-    const int status = std::system(command.c_str());
+    const int status =
+        testing::RunFaultedAt(Out(), "fsync", GetParam(), "error=EIO",
+                              "'" GEOTEST_CLI "' check --fix-encoding >said.txt 2>&1");
     const std::string said = Slurp(Out() / "said.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << said;
     EXPECT_THAT(said, HasSubstr("ошибка: Answer/Answer 6.txt: не переписан: ошибка чтения или "
@@ -500,7 +498,7 @@ TEST_F(BuildSafety, FixEncodingByRootKeepsTheTeachersOwnerAndRights) {
 // been moved in): said as such, not as 45 unreachable files; put back, the set is the new one,
 // its build finished as check advises.
 TEST_F(BuildSafety, AMediumPulledOutAfterTheSwapIsSaidSo) {
-    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    if (!testing::HasStrace()) GTEST_SKIP() << "strace is not installed";
     ASSERT_EQ(Build("Б").status, 0);
     // The seventh rename is the swap's last move; the build stops there until the folder is gone.
     // The build ends normally here, and a leak check cannot run under a tracer: none is made.
@@ -603,13 +601,11 @@ struct KillPoint {
 class KilledBuild : public BuildSafety, public ::testing::WithParamInterface<KillPoint> {};
 
 TEST_P(KilledBuild, LeavesTheOldSetOrTheNewWhole) {
-    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    if (!testing::HasStrace()) GTEST_SKIP() << "strace is not installed";
     ASSERT_EQ(Build("Б").status, 0);
-    const std::string command = "cd '" + dir_.Path().string() +
-                                "' && strace -f -o /dev/null -e inject=" + GetParam().call +
-                                ":signal=SIGKILL:when=" + std::to_string(GetParam().when) +
-                                " '" GEOTEST_CLI "' build --force g.txt out >/dev/null 2>&1";
-    const int killed = std::system(command.c_str());
+    const int killed =
+        testing::RunFaultedAt(dir_.Path(), GetParam().call, GetParam().when, "signal=SIGKILL",
+                              "'" GEOTEST_CLI "' build --force g.txt out >/dev/null 2>&1");
     ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + 9) << "not killed: " << killed;
 
     const auto next = Build("Ж", false);
@@ -647,14 +643,12 @@ void PrintTo(const StopPoint& at, std::ostream* out) {
 class StoppedBuild : public BuildSafety, public ::testing::WithParamInterface<StopPoint> {};
 
 TEST_P(StoppedBuild, EndsWithTheOldSetOrTheNewAndNothingElse) {
-    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    if (!testing::HasStrace()) GTEST_SKIP() << "strace is not installed";
     ASSERT_EQ(Build("Б").status, 0);
     const StopPoint& at = GetParam();
-    const std::string command = "cd '" + dir_.Path().string() +
-                                "' && strace -f -o /dev/null -e inject=" + at.call +
-                                ":signal=" + at.signal + ":when=" + std::to_string(at.when) +
-                                " '" GEOTEST_CLI "' build --force g.txt out >said.txt 2>&1";
-    const int stopped = std::system(command.c_str());
+    const int stopped =
+        testing::RunFaultedAt(dir_.Path(), at.call, at.when, std::string("signal=") + at.signal,
+                              "'" GEOTEST_CLI "' build --force g.txt out >said.txt 2>&1");
     const std::string said = Slurp(dir_.Path() / "said.txt");
     ASSERT_TRUE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 128 + at.number)
         << "status " << stopped << ": " << said;
