@@ -1,5 +1,7 @@
 #include "forms/Memo.h"
 
+#include "forms/Application.h"
+
 #include "platform/Failure.h"
 #include "platform/QuestionText.h"
 
@@ -54,6 +56,10 @@ void TMemoLines::Add(const std::string& line) {
     std::vector<std::string> lines = Get();
     lines.push_back(line);
     Set(lines);
+}
+
+void TMemo::Change() {
+    if (OnChange && Application != nullptr) Application->RunHandler(OnChange);
 }
 
 }  // namespace geotest::forms

@@ -1,9 +1,10 @@
 #pragma once
 // An editable multi-line box that wraps at its width and has no scroll bars, and its lines.
 // Backend hooks (each of forms/qt and forms/win32 defines them): TMemo: its constructor, Text,
-// SetText, SetFont.
-// Shared by both, in forms/Memo.cpp: TMemoLines.
+// SetText, UnicodeText, SetUnicodeText, SetFont.
+// Shared by both, in forms/Memo.cpp: TMemoLines, Change.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,15 @@ class TMemo : public TControl {
     // The whole text, lines joined by "\n".
     std::string Text() const;
     void SetText(const std::string& text);
+    // The same in UTF-8, keeping what Windows-1251 has no byte for (a teacher's editor names it).
+    std::string UnicodeText() const;
+    void SetUnicodeText(const std::string& utf8);
     TMemoLines Lines{*this};
+    // Run through the application's RunHandler when a person changes the text (typing, pasting,
+    // deleting), not when the program sets it.
+    std::function<void()> OnChange;
+    // What the backend calls when the text has changed.
+    void Change();
 };
 
 }  // namespace geotest::forms

@@ -174,6 +174,9 @@ TEST(Unprivileged, AFolderThatCannotBeWrittenIsTakenReadOnly) {
     fs::permissions(dir.Path(), static_cast<fs::perms>(0555));
     const SetFolder folder = SetFolder::Take(dir.Path());
     EXPECT_EQ(folder.Access(), FolderAccess::ReadOnly);
+    // Held by no one meanwhile: a teacher or the IT person who may write here is not told busy.
+    bool busy = false;
+    EXPECT_TRUE(FolderLock::TryHold(dir.Path(), busy)) << "busy: " << busy;
     EditedSet set = EditedSet::Open();
     set.SetText(1, "Другой текст");
     EXPECT_EQ(SaveSet(folder, set).Outcome, SaveOutcome::ReadOnly);

@@ -12,6 +12,7 @@ TCheckBox::TCheckBox(TForm* owner, int left, int top, int width, int height,
     auto* check = new QCheckBox(ToQt(caption), ClientOf(owner));
     SetNative(std::make_unique<NativeControl>(NativeControl{check}));
     Place(check, left, top, width, height);
+    QObject::connect(check, &QCheckBox::clicked, [this] { Click(); });
 }
 
 bool TCheckBox::Checked() const {

@@ -3,12 +3,14 @@
 #include "forms/testing/Driver.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QTest>
 #include <cstdlib>
 
 #include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "forms/ListBox.h"
 #include "forms/qt/Native.h"
 
 namespace geotest::forms::testing {
@@ -36,6 +38,12 @@ void Click(const TControl& control) {
     }
 }
 
+void ClickItem(const TListBox& list, int index) {
+    auto* widget = static_cast<QListWidget*>(list.Native().widget);
+    const QRect row = widget->visualItemRect(widget->item(index));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, row.center());
+}
+
 void Press(Key key) {
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr) return;
@@ -54,6 +62,12 @@ void Press(Key key) {
             break;
         case Key::Escape:
             QTest::keyClick(target, Qt::Key_Escape);
+            break;
+        case Key::Down:
+            QTest::keyClick(target, Qt::Key_Down);
+            break;
+        case Key::Up:
+            QTest::keyClick(target, Qt::Key_Up);
             break;
     }
 }

@@ -1,6 +1,7 @@
 #include "forms/Memo.h"
 
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextDocument>
 
 #include "forms/qt/Native.h"
@@ -24,21 +25,37 @@ TMemo::TMemo(TForm* owner, int left, int top, int width, int height, const std::
     SetNative(std::make_unique<NativeControl>(NativeControl{memo}));
     SetText(text);
     Place(memo, left, top, width, height);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, [this] { Change(); });
 }
 
 void TMemo::SetFont(const TFont& font) {
     ApplyFont(Widget(*this), font);
 }
 
-std::string TMemo::Text() const {
-    // The raw text: toPlainText() would turn no-break spaces into spaces.
-    QString text = Widget(*this)->document()->toRawText();
+// The raw text: toPlainText() would turn no-break spaces into spaces.
+QString RawText(const TMemo& memo) {
+    QString text = Widget(memo)->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QChar('\n'));
-    return FromQt(text);
+    return text;
+}
+
+std::string TMemo::Text() const {
+    return FromQt(RawText(*this));
 }
 
 void TMemo::SetText(const std::string& text) {
+    const QSignalBlocker quiet(Widget(*this));
     Widget(*this)->setPlainText(ToQt(text));
+}
+
+std::string TMemo::UnicodeText() const {
+    const QByteArray utf8 = RawText(*this).toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+void TMemo::SetUnicodeText(const std::string& utf8) {
+    const QSignalBlocker quiet(Widget(*this));
+    Widget(*this)->setPlainText(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
 }
 
 }  // namespace geotest::forms

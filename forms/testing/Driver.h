@@ -10,6 +10,7 @@
 
 namespace geotest::forms {
 class TControl;
+class TListBox;
 }  // namespace geotest::forms
 
 namespace geotest::forms::testing {
@@ -25,8 +26,10 @@ bool WaitUntilActive(const TForm& form);
 
 // A left click with the mouse: a button's middle, a check box's box, an edit's text.
 void Click(const TControl& control);
+// A left click on a list's line.
+void ClickItem(const TListBox& list, int index);
 
-enum class Key { Tab, Return, Enter, Space, Escape };
+enum class Key { Tab, Return, Enter, Space, Escape, Down, Up };
 // A key pressed and released on the control that has the keyboard focus.
 void Press(Key key);
 

@@ -7,6 +7,7 @@
 #include "forms/CheckBox.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "forms/ListBox.h"
 #include "forms/testing/Driver.h"
 #include "forms/win32/Native.h"
 
@@ -83,7 +84,24 @@ void Press(Key key) {
         case Key::Escape:
             SendKey(VK_ESCAPE);
             break;
+        case Key::Down:
+            SendKey(VK_DOWN, true);
+            break;
+        case Key::Up:
+            SendKey(VK_UP, true);
+            break;
     }
+}
+
+void ClickItem(const TListBox& list, int index) {
+    const HWND hwnd = list.Native().hwnd;
+    RECT row{};
+    ::SendMessageW(hwnd, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&row));
+    const LPARAM at = MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    ::PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    Pump();
 }
 
 void Type(const std::string& text) {

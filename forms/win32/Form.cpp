@@ -5,7 +5,10 @@
 
 #include "forms/Application.h"
 #include "forms/Button.h"
+#include "forms/CheckBox.h"
 #include "forms/Control.h"
+#include "forms/ListBox.h"
+#include "forms/Memo.h"
 #include "forms/win32/Native.h"
 
 namespace geotest::forms {
@@ -60,13 +63,21 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             ::ShowWindow(hwnd, SW_HIDE);
             if (Application != nullptr) Application->FormClosed(*form);
             return 0;
-        case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-                if (auto* button =
-                        dynamic_cast<TButton*>(ControlOf(reinterpret_cast<HWND>(lParam))))
-                    button->Click();
-            }
-            return 0;  // IDOK and IDCANCEL from the dialog keys do nothing
+        case WM_COMMAND: {
+            // IDOK and IDCANCEL from the dialog keys (no control) do nothing.
+            TControl* control = lParam != 0 ? ControlOf(reinterpret_cast<HWND>(lParam)) : nullptr;
+            const WORD code = HIWORD(wParam);
+            if (auto* button = dynamic_cast<TButton*>(control); button && code == BN_CLICKED)
+                button->Click();
+            if (auto* check = dynamic_cast<TCheckBox*>(control); check && code == BN_CLICKED)
+                check->Click();
+            if (auto* memo = dynamic_cast<TMemo*>(control);
+                memo && code == EN_CHANGE && !memo->Native().settingText)
+                memo->Change();
+            if (auto* list = dynamic_cast<TListBox*>(control); list && code == LBN_SELCHANGE)
+                list->Select();
+            return 0;
+        }
         case DM_GETDEFID:
             return 0;  // no default button
         case WM_CTLCOLORSTATIC:

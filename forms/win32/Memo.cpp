@@ -21,13 +21,38 @@ LRESULT CALLBACK MemoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return ::CallWindowProcW(original, hwnd, message, wParam, lParam);
 }
 
-std::wstring WithCrLf(const std::string& text) {
+std::wstring WithCrLf(const std::wstring& text) {
     std::wstring out;
-    for (const wchar_t c : Cp1251ToWide(text)) {
+    for (const wchar_t c : text) {
         if (c == L'\n') out += L'\r';
         out += c;
     }
     return out;
+}
+
+std::wstring WithoutCr(const std::wstring& text) {
+    std::wstring lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+        lines += text[i];
+    }
+    return lines;
+}
+
+std::wstring WindowText(HWND hwnd) {
+    const int length = ::GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(hwnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Sets the box's text without a person's change notified: whether a multi-line edit sends
+// EN_CHANGE for it differs between Windows and Wine.
+void SetWindowTextQuietly(TMemo& memo, const std::wstring& text) {
+    memo.Native().settingText = true;
+    ::SetWindowTextW(memo.Native().hwnd, text.c_str());
+    memo.Native().settingText = false;
 }
 
 }  // namespace
@@ -39,7 +64,7 @@ TMemo::TMemo(TForm* owner, int left, int top, int width, int height, const std::
     NativeControl& native = Native();
     native.hwnd =
         CreateControl(*this, L"EDIT", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP,
-                      WS_EX_CLIENTEDGE, WithCrLf(text));
+                      WS_EX_CLIENTEDGE, WithCrLf(Cp1251ToWide(text)));
     // The question box's capacity; each line end takes two characters in the box.
     ::SendMessageW(native.hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(2 * MemoCapacity), 0);
     native.originalProc = reinterpret_cast<WNDPROC>(
@@ -51,20 +76,19 @@ void TMemo::SetFont(const TFont& font) {
 }
 
 std::string TMemo::Text() const {
-    const int length = ::GetWindowTextLengthW(Native().hwnd);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(Native().hwnd, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    std::wstring lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
-        lines += text[i];
-    }
-    return WideToCp1251(lines);
+    return WideToCp1251(WithoutCr(WindowText(Native().hwnd)));
 }
 
 void TMemo::SetText(const std::string& text) {
-    ::SetWindowTextW(Native().hwnd, WithCrLf(text).c_str());
+    SetWindowTextQuietly(*this, WithCrLf(Cp1251ToWide(text)));
+}
+
+std::string TMemo::UnicodeText() const {
+    return Utf8FromWide(WithoutCr(WindowText(Native().hwnd)));
+}
+
+void TMemo::SetUnicodeText(const std::string& utf8) {
+    SetWindowTextQuietly(*this, WithCrLf(WideFromUtf8(utf8)));
 }
 
 }  // namespace geotest::forms

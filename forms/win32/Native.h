@@ -61,7 +61,12 @@ struct NativeControl {
     TColor color = TColor::clWindowText;
     bool autoSize = false;           // a label: sized to its caption
     WNDPROC originalProc = nullptr;  // of a subclassed system control
+    bool settingText = false;        // the program, not a person, is changing its text
 };
+
+// UTF-8 and UTF-16, for the controls whose text is not Windows-1251 (TMemo::UnicodeText).
+std::wstring WideFromUtf8(const std::string& utf8);
+std::string Utf8FromWide(std::wstring_view wide);
 
 // Gives the accessibility properties that wait (see NativeApplication) to the system; called on
 // WM_GETOBJECT by every window of ours.

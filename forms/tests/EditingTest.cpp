@@ -1,0 +1,106 @@
+// Suite: what a person changes reaches the program, and only that: a memo's typing (its text in
+// UTF-8 as well, with what Windows-1251 has no byte for), a tick box's click, a list's chosen
+// line; the program's own changes to them run no handler.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/Application.h"
+#include "forms/CheckBox.h"
+#include "forms/Form.h"
+#include "forms/ListBox.h"
+#include "forms/Memo.h"
+#include "forms/testing/Driver.h"
+
+namespace geotest::forms {
+namespace {
+
+class TEditingForm : public TForm {
+  public:
+    TEditingForm() {
+        SetBounds(10, 10, 400, 300);
+        Memo = new TMemo(this, 8, 8, 200, 100, "");
+        Check = new TCheckBox(this, 8, 120, 60, 17, "\xC0");  // А
+        List = new TListBox(this, 216, 8, 170, 120);
+    }
+    TMemo* Memo;
+    TCheckBox* Check;
+    TListBox* List;
+};
+
+class Editing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Application->CreateForm(form_);
+        form_->Show();
+        ASSERT_TRUE(testing::WaitUntilActive(*form_));
+    }
+    void TearDown() override { form_->Hide(); }
+    TEditingForm* form_ = nullptr;
+};
+
+TEST_F(Editing, TypingInAMemoRunsOnChangeEachTimeAndSettingItDoesNot) {
+    int changes = 0;
+    form_->Memo->OnChange = [&] { ++changes; };
+    form_->Memo->SetText("\xC0\xC1");  // АБ
+    form_->Memo->SetUnicodeText("Где?");
+    testing::ProcessEvents();
+    EXPECT_EQ(changes, 0);
+    testing::Click(*form_->Memo);
+    ASSERT_EQ(testing::Focused(), form_->Memo);
+    testing::Type("\xC4\xE0");  // Да
+    EXPECT_EQ(changes, 2);
+    EXPECT_NE(form_->Memo->UnicodeText().find("Да"), std::string::npos)
+        << form_->Memo->UnicodeText();
+}
+
+TEST_F(Editing, AMemosUnicodeTextKeepsWhatWindows1251CannotHold) {
+    // Chinese, a combining accent and an emoji outside the basic plane: each comes back whole.
+    const std::string text = "Столица: 北京\nе\xCC\x81\n\xF0\x9F\x8C\x8D";
+    form_->Memo->SetUnicodeText(text);
+    EXPECT_EQ(form_->Memo->UnicodeText(), text);
+    // The Windows-1251 view of the same text has "?" for what it cannot hold, lines kept.
+    EXPECT_EQ(form_->Memo->Lines.Count(), 3);
+    EXPECT_EQ(form_->Memo->Lines[0].substr(0, 8), "\xD1\xF2\xEE\xEB\xE8\xF6\xE0:");
+}
+
+TEST_F(Editing, ATickBoxClickedRunsOnClickAndSettingItDoesNot) {
+    std::vector<bool> seen;
+    form_->Check->OnClick = [&] { seen.push_back(form_->Check->Checked()); };
+    form_->Check->SetChecked(true);
+    form_->Check->SetChecked(false);
+    testing::ProcessEvents();
+    EXPECT_TRUE(seen.empty());
+    testing::Click(*form_->Check);
+    testing::Click(*form_->Check);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Editing, AListsLineChosenByAPersonRunsOnSelect) {
+    TListBox& list = *form_->List;
+    std::vector<int> chosen;
+    list.OnSelect = [&] { chosen.push_back(list.ItemIndex()); };
+    list.SetItems({"Question/Question 3.txt: ошибка", "Pic/Pic 4.bmp: 北京", "третья"});
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Item(1), "Pic/Pic 4.bmp: 北京");
+    EXPECT_EQ(list.Item(3), "");
+    EXPECT_EQ(list.ItemIndex(), -1);
+    list.SetItemIndex(2);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    testing::ProcessEvents();
+    EXPECT_TRUE(chosen.empty()) << "the program's own choice";
+
+    testing::ClickItem(list, 1);
+    ASSERT_EQ(testing::Focused(), &list);
+    testing::Press(testing::Key::Down);
+    EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
+
+    list.SetItems({"одна"});
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.ItemIndex(), -1) << "new lines, none chosen";
+    EXPECT_EQ(chosen.size(), 2u);
+}
+
+}  // namespace
+}  // namespace geotest::forms
