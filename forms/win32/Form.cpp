@@ -71,8 +71,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 button->Click();
             if (auto* check = dynamic_cast<TCheckBox*>(control); check && code == BN_CLICKED)
                 check->Click();
-            if (auto* memo = dynamic_cast<TMemo*>(control);
-                memo && code == EN_CHANGE && !memo->Native().settingText)
+            // A multi-line edit sends no EN_CHANGE for the program's own WM_SETTEXT.
+            if (auto* memo = dynamic_cast<TMemo*>(control); memo && code == EN_CHANGE)
                 memo->Change();
             if (auto* list = dynamic_cast<TListBox*>(control); list && code == LBN_SELCHANGE)
                 list->Select();

@@ -47,14 +47,6 @@ std::wstring WindowText(HWND hwnd) {
     return text;
 }
 
-// Sets the box's text without a person's change notified: whether a multi-line edit sends
-// EN_CHANGE for it differs between Windows and Wine.
-void SetWindowTextQuietly(TMemo& memo, const std::wstring& text) {
-    memo.Native().settingText = true;
-    ::SetWindowTextW(memo.Native().hwnd, text.c_str());
-    memo.Native().settingText = false;
-}
-
 }  // namespace
 
 TMemo::TMemo(TForm* owner, int left, int top, int width, int height, const std::string& text)
@@ -80,7 +72,7 @@ std::string TMemo::Text() const {
 }
 
 void TMemo::SetText(const std::string& text) {
-    SetWindowTextQuietly(*this, WithCrLf(Cp1251ToWide(text)));
+    ::SetWindowTextW(Native().hwnd, WithCrLf(Cp1251ToWide(text)).c_str());
 }
 
 std::string TMemo::UnicodeText() const {
@@ -88,7 +80,7 @@ std::string TMemo::UnicodeText() const {
 }
 
 void TMemo::SetUnicodeText(const std::string& utf8) {
-    SetWindowTextQuietly(*this, WithCrLf(WideFromUtf8(utf8)));
+    ::SetWindowTextW(Native().hwnd, WithCrLf(WideFromUtf8(utf8)).c_str());
 }
 
 }  // namespace geotest::forms

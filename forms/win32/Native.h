@@ -61,7 +61,6 @@ struct NativeControl {
     TColor color = TColor::clWindowText;
     bool autoSize = false;           // a label: sized to its caption
     WNDPROC originalProc = nullptr;  // of a subclassed system control
-    bool settingText = false;        // the program, not a person, is changing its text
 };
 
 // UTF-8 and UTF-16, for the controls whose text is not Windows-1251 (TMemo::UnicodeText).
