@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/Application.h"
 #include "forms/Control.h"
 
 namespace geotest::forms {
@@ -18,6 +19,13 @@ TRect PlaceOnArea(const TRect& design, const TRect& area) {
 void TForm::SetTabOrder(std::initializer_list<TControl*> controls) {
     tabOrder_.assign(controls.begin(), controls.end());
     ApplyTabOrder();
+}
+
+bool TForm::CloseQuery() {
+    if (!OnCloseQuery || Application == nullptr) return true;
+    bool close = false;
+    Application->RunHandler([&] { close = OnCloseQuery(); });
+    return close;
 }
 
 void TForm::Adopt(TControl* control) {

@@ -5,8 +5,9 @@
 // Backend hooks (each of forms/qt and forms/win32 defines them): TForm: its constructor and
 // destructor, Show, Hide, Visible, SetCaption, SetBounds, SetBorderIcons, SetColor, SetFont,
 // ApplyTabOrder, Snapshot.
-// Shared by both, in forms/Form.cpp: Adopt, SetTabOrder.
+// Shared by both, in forms/Form.cpp: Adopt, SetTabOrder, CloseQuery.
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -74,6 +75,12 @@ class TForm {
     const std::vector<TControl*>& TabOrder() const { return tabOrder_; }
 
     virtual void FormCreate() {}
+
+    // Asked when a person closes the window (its close button, Alt+F4): false keeps it open. A
+    // failure in it is reported and keeps the window open.
+    std::function<bool()> OnCloseQuery;
+    // What the backend calls on a close request: whether the window may close.
+    bool CloseQuery();
 
     // Called by each control's constructor: the form owns its controls.
     void Adopt(TControl* control);

@@ -16,6 +16,10 @@ namespace geotest::forms {
 FormWindow::FormWindow(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {}
 
 void FormWindow::closeEvent(QCloseEvent* event) {
+    if (!form_.CloseQuery()) {
+        event->ignore();
+        return;
+    }
     event->accept();  // hides the window
     if (Application != nullptr) Application->FormClosed(form_);
 }

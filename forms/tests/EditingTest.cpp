@@ -1,8 +1,9 @@
 // Suite: what a person changes reaches the program, and only that: a memo's typing (its text in
 // UTF-8 as well, with what Windows-1251 has no byte for), a tick box's click, a list's chosen
-// line; the program's own changes to them run no handler.
+// line; the program's own changes to them run no handler. A close request asks the form first.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,29 @@ TEST_F(Editing, AListsLineChosenByAPersonRunsOnSelect) {
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.ItemIndex(), -1) << "new lines, none chosen";
     EXPECT_EQ(chosen.size(), 2u);
+}
+
+// A close request asks the form first: refused, the window stays shown; a failure in the
+// question is reported and keeps it too; allowed, it closes.
+TEST_F(Editing, ACloseRequestAsksTheFormFirst) {
+    std::vector<std::string> reported;
+    Application->SetErrorReporter([&](const std::string& text) { reported.push_back(text); });
+    int asked = 0;
+    form_->OnCloseQuery = [&] {
+        ++asked;
+        if (asked == 2) throw std::runtime_error("no disk");
+        return asked == 3;
+    };
+    testing::RequestClose(*form_);
+    EXPECT_TRUE(form_->Visible());
+    testing::RequestClose(*form_);
+    EXPECT_TRUE(form_->Visible());
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("no disk"), std::string::npos) << reported[0];
+    testing::RequestClose(*form_);
+    EXPECT_FALSE(form_->Visible());
+    EXPECT_EQ(asked, 3);
+    Application->SetErrorReporter(nullptr);
 }
 
 }  // namespace

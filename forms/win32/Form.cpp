@@ -60,6 +60,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             break;
         case WM_CLOSE:
             // A close request hides the window; the application decides whether the program ends.
+            if (!form->CloseQuery()) return 0;
             ::ShowWindow(hwnd, SW_HIDE);
             if (Application != nullptr) Application->FormClosed(*form);
             return 0;
