@@ -121,6 +121,12 @@ SaveResult SaveSet(const SetFolder& folder, const EditedSet& set) {
         result.Outcome = SaveOutcome::Unchanged;
         return result;
     }
+    for (int n = 1; n <= QuestionCount; ++n) {
+        if (!UnwritableCharacters(set.Question(n).Text).empty()) {
+            result.Outcome = SaveOutcome::Unwritable;
+            return result;
+        }
+    }
     if (folder.Access() != FolderAccess::Writable) {
         result.Outcome = SaveOutcome::ReadOnly;
         return result;

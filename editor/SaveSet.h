@@ -46,7 +46,10 @@ enum class SaveOutcome {
     Unchanged,  // nothing to write: nothing touched
     ReadOnly,   // the folder was taken read-only: nothing touched
     Refused,    // the set as it would be has errors (Errors says which); nothing changed
-    Failed,     // a step failed (Error says why); the old set is whole
+    // A text holds a character Windows-1251 has no byte for (UnwritableCharacters names each):
+    // nothing touched, never a "?" written in its place.
+    Unwritable,
+    Failed,  // a step failed (Error says why); the old set is whole
 };
 
 struct SaveResult {

@@ -28,11 +28,21 @@ using check::Kind;
 using check::Severity;
 namespace fs = std::filesystem;
 
+// A line of check's report.
+std::string ReportLine(Severity level, const std::string& file, const std::string& text) {
+    static const char* const kLevels[] = {"ок", "замечание", "ошибка"};
+    return std::string(kLevels[static_cast<int>(level)]) + ": " + file + ": " + text;
+}
+
+// The file a finding is said of: one found under another case is named as it is on disk.
+const std::string& ReportedFile(const Finding& finding) {
+    return finding.What == Kind::FoundInOtherCase ? finding.Detail : finding.File;
+}
+
 class Report {
   public:
     void Say(Severity level, const std::string& file, const std::string& text) {
-        static const char* const kLevels[] = {"ок", "замечание", "ошибка"};
-        std::cout << kLevels[static_cast<int>(level)] << ": " << file << ": " << text << '\n';
+        std::cout << ReportLine(level, file, text) << '\n';
         if (level == Severity::Error) ++errors_;
         if (level == Severity::Warning) ++notes_;
     }
@@ -315,6 +325,10 @@ std::string CheckWording(const Finding& finding, const std::string& folder) {
     return Wording(finding, folder);
 }
 
+std::string CheckLine(const Finding& finding, const std::string& folder) {
+    return ReportLine(finding.Level, ReportedFile(finding), Wording(finding, folder));
+}
+
 int PrintDataSetErrors(const std::string& folder) {
     int errors = 0;
     for (const Finding& finding : check::CheckDataSet()) {
@@ -355,12 +369,8 @@ int CheckCommand(const Args& args) {
             }
         }
     }
-    for (const Finding& finding : check::CheckDataSet()) {
-        // A file found under another case is named as it is on disk.
-        const std::string& file =
-            finding.What == Kind::FoundInOtherCase ? finding.Detail : finding.File;
-        report.Say(finding.Level, file, Wording(finding, dir.value_or("."), fix));
-    }
+    for (const Finding& finding : check::CheckDataSet())
+        report.Say(finding.Level, ReportedFile(finding), Wording(finding, dir.value_or("."), fix));
     std::cout << "Итог: ошибок " << report.Errors() << ", замечаний " << report.Notes() << ". "
               << (report.Errors() == 0 ? "Тест можно проводить."
                                        : "Тест проводить нельзя, пока ошибки не исправлены.")

@@ -30,6 +30,9 @@ const char* Usage();
 // the teacher named it.
 std::string CheckWording(const check::Finding& finding, const std::string& folder);
 
+// A check finding as the line check prints for it: its level, its file, its wording.
+std::string CheckLine(const check::Finding& finding, const std::string& folder);
+
 // The data set check's errors (not its warnings) for the data set in the current folder, one
 // line each as check prints them, indented by two spaces; folder is the data set's folder as
 // the teacher named it. Returns how many there are.

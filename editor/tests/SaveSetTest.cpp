@@ -130,6 +130,19 @@ TEST_F(SaveSetTest, IsRefusedWhileTheSetWouldHaveAnErrorChangingNothing) {
     EXPECT_EQ(Tree(dir_.Path()), before);
 }
 
+// The last question's text: a character anywhere in the set stops the whole save.
+TEST_F(SaveSetTest, IsRefusedWhileATextHoldsACharacterWithoutAByteChangingNothing) {
+    const auto before = Tree(dir_.Path());
+    EditedSet set = EditedSet::Open();
+    set.SetText(1, "Столица Франции");
+    set.SetTicks(2, TOptionTicks{true});
+    set.SetText(QuestionCount, "Столица Китая: 北京");
+    EXPECT_EQ(SaveSet(SetFolder::Take(dir_.Path()), set).Outcome, SaveOutcome::Unwritable);
+    EXPECT_EQ(Tree(dir_.Path()), before);
+    set.SetText(QuestionCount, "Столица Китая: Пекин");
+    EXPECT_EQ(SaveSet(SetFolder::Take(dir_.Path()), set).Outcome, SaveOutcome::Saved);
+}
+
 TEST_F(SaveSetTest, AFolderAnotherWriterHoldsIsTakenReadOnlyAndNeverWritten) {
     const auto before = Tree(dir_.Path());
     EditedSet set = EditedSet::Open();

@@ -37,4 +37,9 @@ TButton::TButton(TForm* owner, int left, int top, int width, int height, const s
     QObject::connect(button, &QPushButton::clicked, [this] { Click(); });
 }
 
+void TButton::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    static_cast<QPushButton*>(Native().widget)->setText(ToQt(caption));
+}
+
 }  // namespace geotest::forms

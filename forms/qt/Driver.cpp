@@ -83,6 +83,20 @@ void Type(const std::string& text) {
     }
 }
 
+void TypeUnicode(const std::string& utf8) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()));
+    for (const uint cp : text.toUcs4()) {
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr) return;
+        const char32_t one = cp;
+        const QString ch = QString::fromUcs4(&one, 1);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
 const TControl* Focused() {
     const QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || Application == nullptr) return nullptr;

@@ -35,6 +35,8 @@ void Press(Key key);
 
 // Types text (Windows-1251) on the control that has the focus, one key per character.
 void Type(const std::string& text);
+// The same for UTF-8 text, as a keyboard layout or an input method gives any character.
+void TypeUnicode(const std::string& utf8);
 
 // The control with the keyboard focus, or none.
 const TControl* Focused();

@@ -12,4 +12,9 @@ TButton::TButton(TForm* owner, int left, int top, int width, int height, const s
         CreateControl(*this, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, Cp1251ToWide(caption));
 }
 
+void TButton::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    ::SetWindowTextW(Native().hwnd, Cp1251ToWide(caption).c_str());
+}
+
 }  // namespace geotest::forms

@@ -113,6 +113,16 @@ void Type(const std::string& text) {
     }
 }
 
+void TypeUnicode(const std::string& utf8) {
+    // A character past the basic plane comes as its two UTF-16 halves, as from a keyboard.
+    for (const wchar_t unit : WideFromUtf8(utf8)) {
+        const HWND focus = ::GetFocus();
+        if (focus == nullptr) return;
+        ::PostMessageW(focus, WM_CHAR, unit, 1);
+        Pump();
+    }
+}
+
 const TControl* Focused() {
     return ControlOf(::GetFocus());
 }

@@ -1,0 +1,269 @@
+#include "editor/window/EditorForm.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "check/Check.h"
+#include "desktop/geotest.xpm"
+#include "forms/Application.h"
+#include "platform/Cp1251.h"
+#include "platform/Failure.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
+#include "tools/Cli.h"
+#include "tools/WholeFile.h"
+
+namespace geotest::editor {
+
+using namespace forms;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A text written in UTF-8 source, as the Windows-1251 the forms take.
+std::string InCp1251Text(std::string_view utf8) {
+    return Utf8ToCp1251(utf8);
+}
+
+// The question a finding's file belongs to, 0 for the set as a whole.
+int QuestionOf(const std::string& shownFile) {
+    for (int n = 1; n <= QuestionCount; ++n) {
+        for (const std::string& formed : {QuestionTextPath(n), PicturePath(n), AnswerKeyPath(n)})
+            if (FoldedName(check::ShownPath(formed)) == FoldedName(shownFile)) return n;
+    }
+    return 0;
+}
+
+// A character the text cannot be saved with, and where it stands.
+std::string UnwritableLine(int n, const Unwritable& at) {
+    return "ошибка: " + check::ShownPath(QuestionTextPath(n)) + ": знака «" + EncodeUtf8(at.Char) +
+           "» (строка " + std::to_string(at.Line) + ", знак " + std::to_string(at.Column) +
+           ") нет в кодировке Windows-1251, в которой тест хранится: замените его";
+}
+
+}  // namespace
+
+TEditorForm::TEditorForm() {
+    SetCaption(InCp1251Text("Редактор теста"));
+    SetBounds(100, 60, 832, 550);
+    SetColor(TColor::clBtnFace);
+    SetFont({"MS Sans Serif", 11, TColor::clWindowText});
+
+    for (int n = 1; n <= QuestionCount; ++n) {
+        auto* button = new TButton(this, 8 + 36 * (n - 1), 8, 32, 25, std::to_string(n));
+        button->SetAccessibleName(InCp1251Text("Вопрос ") + std::to_string(n));
+        button->OnClick = [this, n] { ShowQuestion(n); };
+        QuestionButtons[static_cast<std::size_t>(n - 1)] = button;
+    }
+    // The pupil's question screen, 32 pixels lower: the same boxes at the same sizes.
+    TextMemo = new TMemo(this, 8, 40, 481, 321, "");
+    TextMemo->SetFont({"MS Sans Serif", 19, TColor::clWindowText});
+    TextMemo->SetAccessibleName(InCp1251Text("Текст вопроса"));
+    TextMemo->OnChange = [this] { TextChanged(); };
+    Picture = new TImage(this, 496, 40, PictureAreaWidth, PictureAreaHeight);
+    Picture->SetAccessibleName(InCp1251Text("Рисунок"));
+    QuestionLabel = new TLabel(this, 496, 296, 60, 13, "");
+    for (int k = 1; k <= OptionCount; ++k) {
+        const int column = (k - 1) / 2, row = (k - 1) % 2;
+        const std::string letter(OptionLetters[static_cast<std::size_t>(k - 1)]);
+        auto* box = new TCheckBox(this, 496 + 40 * column, 320 + 24 * row, 33, 17, letter);
+        box->SetAccessibleName(InCp1251Text("Верный ответ ") + letter);
+        box->OnClick = [this] { TicksChanged(); };
+        TickBoxes[static_cast<std::size_t>(k - 1)] = box;
+    }
+    SaveButton = new TButton(this, 744, 336, 75, 25, InCp1251Text("Сохранить"));
+    SaveButton->OnClick = [this] { Save(); };
+    AccessLabel = new TLabel(this, 8, 370, 811, 13, "");
+    FindingsList = new TListBox(this, 8, 388, 811, 124);
+    FindingsList->SetAccessibleName(InCp1251Text("Проверка"));
+    FindingsList->OnSelect = [this] { FindingChosen(); };
+
+    SetTabOrder({QuestionButtons[0],  QuestionButtons[1],  QuestionButtons[2],  QuestionButtons[3],
+                 QuestionButtons[4],  QuestionButtons[5],  QuestionButtons[6],  QuestionButtons[7],
+                 QuestionButtons[8],  QuestionButtons[9],  QuestionButtons[10], QuestionButtons[11],
+                 QuestionButtons[12], QuestionButtons[13], QuestionButtons[14], TextMemo,
+                 TickBoxes[0],        TickBoxes[1],        TickBoxes[2],        TickBoxes[3],
+                 TickBoxes[4],        TickBoxes[5],        TickBoxes[6],        TickBoxes[7],
+                 TickBoxes[8],        TickBoxes[9],        SaveButton,          FindingsList});
+    OnCloseQuery = [this] { return MayClose(); };
+}
+
+void TEditorForm::FormCreate() {
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    // Taken before it is read: a save stopped midway is completed first, so the set opens whole.
+    folder_ = SetFolder::Take(here);
+    set_ = EditedSet::Open();
+    SetCaption(InCp1251Text("Редактор теста — " + HostPathOf(here)));
+    switch (folder_.Access()) {
+        case FolderAccess::Writable:
+            break;
+        case FolderAccess::Busy:
+            AccessLabel->SetCaption(InCp1251Text(
+                "Тест открыт только для просмотра: в эту папку сейчас пишет другая программа "
+                "(редактор или geotest-cli build)."));
+            break;
+        case FolderAccess::ReadOnly:
+            AccessLabel->SetCaption(
+                InCp1251Text("Тест открыт только для просмотра: в эту папку нельзя записывать."));
+            break;
+    }
+    ShowQuestion(1);
+    UpdateFindings();
+}
+
+void TEditorForm::ShowQuestion(int n) {
+    const EditedQuestion& question = set_.Question(n);
+    current_ = n;
+    QuestionLabel->SetCaption(InCp1251Text("Вопрос ") + std::to_string(n));
+    TextMemo->SetUnicodeText(question.Text);
+    if (question.ImportedPicture.Width > 0) {
+        Picture->SetPicture(question.ImportedPicture);
+    } else {
+        try {
+            Picture->LoadFromFile(PicturePath(n));
+        } catch (const Failure&) {
+            Picture->SetPicture(TBitmap{});  // the findings say why
+        }
+    }
+    for (int k = 0; k < OptionCount; ++k)
+        TickBoxes[static_cast<std::size_t>(k)]->SetChecked(question.Ticks[k]);
+}
+
+void TEditorForm::TextChanged() {
+    set_.SetText(current_, TextMemo->UnicodeText());
+    UpdateFindings();
+}
+
+void TEditorForm::TicksChanged() {
+    TOptionTicks ticks{};
+    for (int k = 0; k < OptionCount; ++k)
+        ticks[k] = TickBoxes[static_cast<std::size_t>(k)]->Checked();
+    set_.SetTicks(current_, ticks);
+    UpdateFindings();
+}
+
+void TEditorForm::UpdateFindings() {
+    std::vector<std::string> lines;
+    findingQuestions_.clear();
+    std::array<check::Severity, QuestionCount> worst{};
+    const auto add = [&](std::string line, int n, check::Severity level) {
+        lines.push_back(std::move(line));
+        findingQuestions_.push_back(n);
+        if (n > 0) {
+            check::Severity& mark = worst[static_cast<std::size_t>(n - 1)];
+            if (level > mark) mark = level;
+        }
+    };
+    for (int n = 1; n <= QuestionCount; ++n) {
+        for (const Unwritable& at : UnwritableCharacters(set_.Question(n).Text))
+            add(UnwritableLine(n, at), n, check::Severity::Error);
+    }
+    std::error_code ec;
+    const std::vector<check::Finding> findings = CheckEdited(folder_.Path(), set_, ec);
+    if (ec)
+        add("ошибка: .: набор не удалось проверить: " + cli::FailureText(ec), 0,
+            check::Severity::Error);
+    for (const check::Finding& finding : findings) {
+        if (finding.Level == check::Severity::Ok) continue;
+        add(cli::CheckLine(finding, "."), QuestionOf(finding.File), finding.Level);
+    }
+    FindingsList->SetItems(lines);
+    for (int n = 1; n <= QuestionCount; ++n) {
+        const check::Severity level = worst[static_cast<std::size_t>(n - 1)];
+        QuestionButtons[static_cast<std::size_t>(n - 1)]->SetCaption(
+            std::to_string(n) + (level == check::Severity::Error     ? " !"
+                                 : level == check::Severity::Warning ? " ?"
+                                                                     : ""));
+    }
+}
+
+void TEditorForm::FindingChosen() {
+    const int line = FindingsList->ItemIndex();
+    if (line < 0 || line >= static_cast<int>(findingQuestions_.size())) return;
+    const int n = findingQuestions_[static_cast<std::size_t>(line)];
+    if (n > 0 && n != current_) ShowQuestion(n);
+}
+
+bool TEditorForm::Save() {
+    const SaveResult saved = SaveSet(folder_, set_);
+    switch (saved.Outcome) {
+        case SaveOutcome::Saved:
+            set_ = EditedSet::Open();
+            ShowQuestion(current_);
+            UpdateFindings();
+            return true;
+        case SaveOutcome::Unchanged:
+            return true;
+        case SaveOutcome::ReadOnly:
+            Application->ShowException(
+                InCp1251Text("Изменения не сохранены: тест открыт только для просмотра"));
+            return false;
+        case SaveOutcome::Unwritable:
+            Application->ShowException(
+                InCp1251Text("Изменения не сохранены: в тексте есть знаки, которых нет в кодировке "
+                             "Windows-1251 (они названы в списке внизу)"));
+            return false;
+        case SaveOutcome::Refused:
+            Application->ShowException(InCp1251Text(
+                "Изменения не сохранены: в тесте есть ошибки (они названы в списке внизу)"));
+            return false;
+        case SaveOutcome::Failed:
+            break;
+    }
+    Application->ShowException(InCp1251Text("Изменения не сохранены (прежний тест цел): " +
+                                            cli::FailureText(saved.Error)));
+    return false;
+}
+
+bool TEditorForm::MayClose() {
+    if (!set_.Changed()) return true;
+    switch (Application->Ask(InCp1251Text("Сохранить изменения?"))) {
+        case TAnswer::Yes:
+            return Save();
+        case TAnswer::No:
+            return true;
+        case TAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+fs::path DefaultSetFolder() {
+#ifdef _WIN32
+    const char* shared = std::getenv("PUBLIC");
+    return fs::path(shared != nullptr ? shared : "C:\\Users\\Public") / "Documents" / "geotest";
+#else
+    const char* home = std::getenv("HOME");
+    return fs::path(home != nullptr ? home : ".") / "geotest";
+#endif
+}
+
+int RunEditor(int argc, char** argv) {
+    if (std::string display; !TApplication::HasDesktop(&display)) {
+        std::fprintf(stderr,
+                     "geotest-editor: редактор открывается в окне, а показать его здесь негде: "
+                     "нет графического сеанса рабочего стола (%s).\n",
+                     display.empty() ? "переменная DISPLAY не задана"
+                                     : ("недоступен дисплей " + display).c_str());
+        return 1;
+    }
+    const std::string folder = argc > 1 ? argv[1] : HostPathOf(DefaultSetFolder());
+    std::string why;
+    if (!EnterFolder(folder, why)) {
+        std::fprintf(stderr, "geotest-editor: не удаётся открыть папку «%s»: %s\n", folder.c_str(),
+                     why.c_str());
+        return 2;
+    }
+    TApplication application(argc, argv);
+    application.Initialize();
+    application.Title = InCp1251Text("Редактор теста");
+    application.SetIcon(geotest_xpm);
+    TEditorForm* form = nullptr;
+    application.CreateForm(form);
+    form->Show();
+    return application.Run();
+}
+
+}  // namespace geotest::editor

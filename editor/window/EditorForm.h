@@ -1,0 +1,72 @@
+#pragma once
+// The editor's window: one question at a time as the pupil's question screen shows it (its text
+// box, picture area and ten tick boxes at the pupil's sizes), fifteen buttons to go between
+// questions, the set's findings as check words them, and saving. Handlers call the editor's model
+// (EditedSet, SaveSet) and then update the controls.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/EditedSet.h"
+#include "editor/SaveSet.h"
+#include "forms/Button.h"
+#include "forms/CheckBox.h"
+#include "forms/Form.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/ListBox.h"
+#include "forms/Memo.h"
+
+namespace geotest::editor {
+
+class TEditorForm : public forms::TForm {
+  public:
+    TEditorForm();
+
+    // Takes the data set in the current folder (its lock held while the window is open) and
+    // shows question 1.
+    void FormCreate() override;
+
+    std::array<forms::TButton*, QuestionCount> QuestionButtons{};  // "1".."15"; "3 !" with an error
+    forms::TMemo* TextMemo;
+    forms::TImage* Picture;
+    forms::TLabel* QuestionLabel;                            // "Вопрос 3"
+    std::array<forms::TCheckBox*, OptionCount> TickBoxes{};  // А..К: the key
+    forms::TButton* SaveButton;
+    forms::TLabel* AccessLabel;  // why the set cannot be saved here, when it cannot
+    forms::TListBox* FindingsList;
+
+    int Current() const { return current_; }
+    const EditedSet& Set() const { return set_; }
+    // The question each line of FindingsList is about, 0 for the set as a whole.
+    const std::vector<int>& FindingQuestions() const { return findingQuestions_; }
+
+    void ShowQuestion(int n);
+    // Saves the changes; true when they are saved or there were none. Says why not otherwise.
+    bool Save();
+    // Asked on closing: with changes unsaved, whether to save them (Да), drop them (Нет) or stay
+    // (Отмена).
+    bool MayClose();
+
+  private:
+    void TextChanged();
+    void TicksChanged();
+    void FindingChosen();
+    void UpdateFindings();
+
+    SetFolder folder_;
+    EditedSet set_;
+    int current_ = 1;
+    std::vector<int> findingQuestions_;
+};
+
+// The folder the editor opens with none given: the one the pupils' program starts in, ~/geotest
+// on Linux, the shared Documents' geotest on Windows.
+std::filesystem::path DefaultSetFolder();
+
+// The whole program: geotest-editor [folder]; returns its exit code.
+int RunEditor(int argc, char** argv);
+
+}  // namespace geotest::editor

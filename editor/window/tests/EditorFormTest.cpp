@@ -1,0 +1,191 @@
+// Suite: the editor's window as a teacher uses it, through the forms' driver: a question shown as
+// the pupil sees it, typing and ticking reaching the set, the findings listed as check words them
+// and leading to their question, a save writing the change, refusing on an error and a character
+// Windows-1251 has no byte for, and closing asking about what is unsaved.
+#include "editor/window/EditorForm.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/Application.h"
+#include "forms/testing/Driver.h"
+#include "platform/Cp1251.h"
+#include "testing/Sample.h"
+#include "testing/Slurp.h"
+#include "testing/TempDir.h"
+
+namespace geotest::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using forms::Application;
+using forms::TAnswer;
+using testing::Slurp;
+using testing::TempDir;
+
+// The lines of the findings list.
+std::vector<std::string> Lines(const forms::TListBox& list) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Item(i));
+    return lines;
+}
+
+class EditorWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::CopySample(dir_);
+        Application->SetErrorReporter([this](const std::string& text) { said_.push_back(text); });
+    }
+    void TearDown() override {
+        if (form_ != nullptr) {
+            form_->OnCloseQuery = nullptr;
+            form_->Hide();
+        }
+        Application->SetErrorReporter(nullptr);
+        Application->SetAnswerer(nullptr);
+    }
+    // The window on the set in dir_, shown.
+    TEditorForm& Open() {
+        Application->CreateForm(form_);
+        form_->Show();
+        EXPECT_TRUE(forms::testing::WaitUntilActive(*form_));
+        return *form_;
+    }
+    std::string Key(int n) const {
+        return Slurp(dir_.Path() / ("Answer/Answer " + std::to_string(n) + ".txt"));
+    }
+    std::string Text(int n) const {
+        return Slurp(dir_.Path() / ("Question/Question " + std::to_string(n) + ".txt"));
+    }
+
+    TempDir dir_;
+    TEditorForm* form_ = nullptr;
+    std::vector<std::string> said_;
+};
+
+TEST_F(EditorWindow, ShowsEachQuestionAsThePupilsScreenDoes) {
+    TEditorForm& form = Open();
+    EditedSet sample = EditedSet::Open();
+    for (const int n : {1, 3, 15}) {
+        SCOPED_TRACE(n);
+        if (n != 1) forms::testing::Click(*form.QuestionButtons[static_cast<std::size_t>(n - 1)]);
+        EXPECT_EQ(form.Current(), n);
+        EXPECT_EQ(form.TextMemo->UnicodeText(), sample.Question(n).Text);
+        EXPECT_EQ(form.QuestionLabel->Caption(), Utf8ToCp1251("Вопрос " + std::to_string(n)));
+        for (int k = 0; k < OptionCount; ++k)
+            EXPECT_EQ(form.TickBoxes[static_cast<std::size_t>(k)]->Checked(),
+                      sample.Question(n).Ticks[k])
+                << k;
+        // The top-left part of the picture, at the pupil's area size.
+        EXPECT_EQ(form.Picture->Width(), PictureAreaWidth);
+        EXPECT_GT(form.Picture->Picture().Width, 0);
+    }
+    EXPECT_TRUE(Lines(*form.FindingsList).empty()) << Lines(*form.FindingsList)[0];
+    EXPECT_TRUE(said_.empty());
+}
+
+TEST_F(EditorWindow, TypingAndTickingAreSavedAndNothingElseIsWritten) {
+    const std::string key4 = Key(4), text2 = Text(2);
+    TEditorForm& form = Open();
+    forms::testing::Click(*form.QuestionButtons[2]);
+    forms::testing::Click(*form.TextMemo);
+    forms::testing::TypeUnicode("Ещё");
+    for (auto* box : form.TickBoxes) {
+        if (box->Checked()) forms::testing::Click(*box);
+    }
+    forms::testing::Click(*form.TickBoxes[9]);  // К alone
+    EXPECT_TRUE(form.Set().Question(3).TextChanged);
+    EXPECT_TRUE(form.Set().Question(3).KeyChanged);
+    forms::testing::Click(*form.SaveButton);
+    EXPECT_TRUE(said_.empty()) << said_[0];
+    EXPECT_EQ(Key(3), "\xCA\r\n");
+    EXPECT_NE(Text(3).find(Utf8ToCp1251("Ещё")), std::string::npos);
+    EXPECT_EQ(Key(4), key4);
+    EXPECT_EQ(Text(2), text2);
+    EXPECT_FALSE(form.Set().Changed()) << "saved: nothing left to save";
+    EXPECT_EQ(form.Current(), 3);
+}
+
+TEST_F(EditorWindow, AFindingNamesItsQuestionAndChoosingItGoesThere) {
+    fs::remove(dir_.Path() / "Pic/Pic 4.bmp");
+    TEditorForm& form = Open();
+    const std::vector<std::string> lines = Lines(*form.FindingsList);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("ошибка: Pic/Pic 4.bmp: ", 0), 0u) << lines[0];
+    EXPECT_EQ(form.QuestionButtons[3]->Caption(), "4 !");
+    EXPECT_EQ(form.QuestionButtons[2]->Caption(), "3");
+    forms::testing::ClickItem(*form.FindingsList, 0);
+    EXPECT_EQ(form.Current(), 4);
+
+    // And a save is refused, said so, nothing written.
+    forms::testing::Click(*form.TickBoxes[0]);
+    const std::string key4 = Key(4);
+    EXPECT_FALSE(form.Save());
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_NE(said_[0].find(Utf8ToCp1251("в тесте есть ошибки")), std::string::npos);
+    EXPECT_EQ(Key(4), key4);
+}
+
+TEST_F(EditorWindow, ACharacterWithoutAByteIsNamedAsTypedAndStopsTheSave) {
+    TEditorForm& form = Open();
+    forms::testing::Click(*form.QuestionButtons[1]);
+    forms::testing::Click(*form.TextMemo);
+    const std::string before = Text(2);
+    forms::testing::TypeUnicode("北");
+    const std::vector<std::string> lines = Lines(*form.FindingsList);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("ошибка: Question/Question 2.txt: знака «北» (строка 1, знак ", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(form.QuestionButtons[1]->Caption(), "2 !");
+    EXPECT_FALSE(form.Save());
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_NE(said_[0].find("Windows-1251"), std::string::npos);
+    EXPECT_EQ(Text(2), before);
+}
+
+// Closing with a change: Отмена stays, Нет leaves the files as they were, Да saves first.
+TEST_F(EditorWindow, ClosingWithAChangeAsksWhetherToSaveIt) {
+    const std::string key5 = Key(5);
+    TEditorForm& form = Open();
+    forms::testing::Click(*form.QuestionButtons[4]);
+    forms::testing::Click(*form.TickBoxes[9]);
+    std::vector<std::string> asked;
+    TAnswer answer = TAnswer::Cancel;
+    Application->SetAnswerer([&](const std::string& text) {
+        asked.push_back(text);
+        return answer;
+    });
+    forms::testing::RequestClose(form);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(asked, std::vector<std::string>{Utf8ToCp1251("Сохранить изменения?")});
+    EXPECT_EQ(Key(5), key5);
+
+    answer = TAnswer::Yes;
+    forms::testing::RequestClose(form);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_NE(Key(5), key5);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(EditorWindow, ClosingWithNoLeavesTheFilesAndUnchangedAsksNothing) {
+    const std::string key5 = Key(5);
+    TEditorForm& form = Open();
+    std::vector<std::string> asked;
+    Application->SetAnswerer([&](const std::string& text) {
+        asked.push_back(text);
+        return TAnswer::No;
+    });
+    EXPECT_TRUE(form.MayClose());
+    EXPECT_TRUE(asked.empty()) << "nothing changed, nothing asked";
+    forms::testing::Click(*form.QuestionButtons[4]);
+    forms::testing::Click(*form.TickBoxes[9]);
+    forms::testing::RequestClose(form);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Key(5), key5);
+}
+
+}  // namespace
+}  // namespace geotest::editor
