@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,10 +135,23 @@ TEST_F(EditorWindow, ACharacterWithoutAByteIsNamedAsTypedAndStopsTheSave) {
     forms::testing::Click(*form.TextMemo);
     const std::string before = Text(2);
     forms::testing::TypeUnicode("北");
+    // Where the click put the caret: the line and the place in it, counted in characters.
+    const std::string text = form.TextMemo->UnicodeText();
+    const std::size_t at = text.find("北");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t lineStart =
+        text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    const int line = 1 + static_cast<int>(std::count(
+                             text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    int column = 1;
+    for (std::size_t i = lineStart; i < at; ++i)
+        column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
     const std::vector<std::string> lines = Lines(*form.FindingsList);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("ошибка: Question/Question 2.txt: знака «北» (строка 1, знак ", 0), 0u)
-        << lines[0];
+    EXPECT_EQ(lines[0],
+              "ошибка: Question/Question 2.txt: знака «北» (строка " + std::to_string(line) +
+                  ", знак " + std::to_string(column) +
+                  ") нет в кодировке Windows-1251, в которой тест хранится: замените его");
     EXPECT_EQ(form.QuestionButtons[1]->Caption(), "2 !");
     EXPECT_FALSE(form.Save());
     ASSERT_EQ(said_.size(), 1u);
