@@ -28,6 +28,16 @@ bool TForm::CloseQuery() {
     return close;
 }
 
+void TForm::AddShortcut(const std::string& chord, std::function<void()> handler) {
+    shortcuts_.emplace_back(chord, std::move(handler));
+    ShortcutAdded(shortcuts_.size() - 1);
+}
+
+void TForm::RunShortcut(std::size_t index) {
+    if (index < shortcuts_.size() && Application != nullptr)
+        Application->RunHandler(shortcuts_[index].second);
+}
+
 void TForm::Adopt(TControl* control) {
     controls_.emplace_back(control);
 }

@@ -4,13 +4,14 @@
 // smaller than its controls scrolls, a larger one leaves them where they are.
 // Backend hooks (each of forms/qt and forms/win32 defines them): TForm: its constructor and
 // destructor, Show, Hide, Visible, SetCaption, SetBounds, SetBorderIcons, SetColor, SetFont,
-// ApplyTabOrder, Snapshot.
-// Shared by both, in forms/Form.cpp: Adopt, SetTabOrder, CloseQuery.
+// ApplyTabOrder, Snapshot, ShortcutAdded.
+// Shared by both, in forms/Form.cpp: Adopt, SetTabOrder, CloseQuery, AddShortcut, RunShortcut.
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/Graphics.h"
@@ -82,16 +83,28 @@ class TForm {
     // What the backend calls on a close request: whether the window may close.
     bool CloseQuery();
 
+    // A key chord that runs handler, through the application's RunHandler, wherever the focus is
+    // in this window: "Ctrl+" and a Latin letter as the key is labelled ("Ctrl+S", whatever the
+    // keyboard layout), "Ctrl+PgUp" or "Ctrl+PgDown".
+    void AddShortcut(const std::string& chord, std::function<void()> handler);
+    const std::vector<std::pair<std::string, std::function<void()>>>& Shortcuts() const {
+        return shortcuts_;
+    }
+    // What the backend calls when the index-th chord added is pressed.
+    void RunShortcut(std::size_t index);
+
     // Called by each control's constructor: the form owns its controls.
     void Adopt(TControl* control);
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
     NativeForm& Native() const { return *native_; }
 
   private:
-    void ApplyTabOrder();  // the backend's part of SetTabOrder
+    void ApplyTabOrder();                   // the backend's part of SetTabOrder
+    void ShortcutAdded(std::size_t index);  // the backend's part of AddShortcut
 
     std::string caption_;
     std::vector<TControl*> tabOrder_;
+    std::vector<std::pair<std::string, std::function<void()>>> shortcuts_;
     std::unique_ptr<NativeForm> native_;
     std::vector<std::unique_ptr<TControl>> controls_;  // destroyed before the native window
 };

@@ -87,6 +87,13 @@ TEditorForm::TEditorForm() {
                  TickBoxes[4],        TickBoxes[5],        TickBoxes[6],        TickBoxes[7],
                  TickBoxes[8],        TickBoxes[9],        SaveButton,          FindingsList});
     OnCloseQuery = [this] { return MayClose(); };
+    AddShortcut("Ctrl+S", [this] { Save(); });
+    AddShortcut("Ctrl+PgUp", [this] {
+        if (current_ > 1) ShowQuestion(current_ - 1);
+    });
+    AddShortcut("Ctrl+PgDown", [this] {
+        if (current_ < QuestionCount) ShowQuestion(current_ + 1);
+    });
 }
 
 void TEditorForm::FormCreate() {

@@ -3,6 +3,7 @@
 #include "forms/testing/Driver.h"
 
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QTest>
 #include <cstdlib>
@@ -70,6 +71,21 @@ void Press(Key key) {
             QTest::keyClick(target, Qt::Key_Up);
             break;
     }
+}
+
+void PressShortcut(const std::string& chord) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) target = QApplication::activeWindow();
+    if (target == nullptr) return;
+    const QKeySequence sequence(QString::fromStdString(chord));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QKeyCombination combination = sequence[0];
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+#else
+    const int combination = sequence[0];
+    QTest::keyClick(target, static_cast<Qt::Key>(combination & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(combination & Qt::KeyboardModifierMask));
+#endif
 }
 
 void Type(const std::string& text) {

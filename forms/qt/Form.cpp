@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "forms/Application.h"
@@ -109,6 +110,14 @@ void TForm::SetColor(TColor color) {
 
 void TForm::SetFont(const TFont& font) {
     ApplyFont(native_->window, font);
+}
+
+void TForm::ShortcutAdded(std::size_t index) {
+    // Qt matches a letter's chord on any keyboard layout by the key's Latin letter.
+    auto* shortcut = new QShortcut(QKeySequence(QString::fromStdString(shortcuts_[index].first)),
+                                   Native().window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, [this, index] { RunShortcut(index); });
 }
 
 void TForm::ApplyTabOrder() {

@@ -33,6 +33,9 @@ enum class Key { Tab, Return, Enter, Space, Escape, Down, Up };
 // A key pressed and released on the control that has the keyboard focus.
 void Press(Key key);
 
+// A chord of TForm::AddShortcut ("Ctrl+S"), pressed and released with the focus where it is.
+void PressShortcut(const std::string& chord);
+
 // Types text (Windows-1251) on the control that has the focus, one key per character.
 void Type(const std::string& text);
 // The same for UTF-8 text, as a keyboard layout or an input method gives any character.

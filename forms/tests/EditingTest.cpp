@@ -103,8 +103,23 @@ TEST_F(Editing, AListsLineChosenByAPersonRunsOnSelect) {
     EXPECT_EQ(chosen.size(), 2u);
 }
 
-// A close request asks the form first: refused, the window stays shown; a failure in the
-// question is reported and keeps it too; allowed, it closes.
+// A chord runs its handler wherever the focus is, in a memo too, and once a press.
+TEST_F(Editing, AShortcutRunsWhereverTheFocusIs) {
+    std::vector<std::string> ran;
+    form_->AddShortcut("Ctrl+S", [&] { ran.push_back("S"); });
+    form_->AddShortcut("Ctrl+PgDown", [&] { ran.push_back("PgDown"); });
+    testing::Click(*form_->Memo);
+    ASSERT_EQ(testing::Focused(), form_->Memo);
+    testing::PressShortcut("Ctrl+S");
+    testing::PressShortcut("Ctrl+PgDown");
+    testing::Click(*form_->List);
+    testing::PressShortcut("Ctrl+S");
+    EXPECT_EQ(ran, (std::vector<std::string>{"S", "PgDown", "S"}));
+    EXPECT_EQ(form_->Memo->UnicodeText(), "") << "the memo took no key of them";
+}
+
+// A close request asks the form first// A close request asks the form first: refused, the window
+// stays shown; a failure in the question is reported and keeps it too; allowed, it closes.
 TEST_F(Editing, ACloseRequestAsksTheFormFirst) {
     std::vector<std::string> reported;
     Application->SetErrorReporter([&](const std::string& text) { reported.push_back(text); });

@@ -104,6 +104,18 @@ void ClickItem(const TListBox& list, int index) {
     Pump();
 }
 
+void PressShortcut(const std::string& chord) {
+    // Ctrl held in the thread's key state, as the keyboard would hold it, while the key comes.
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    const BYTE ctrl = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    SendKey(ChordKey(chord), ChordKey(chord) == VK_PRIOR || ChordKey(chord) == VK_NEXT);
+    keys[VK_CONTROL] = ctrl;
+    ::SetKeyboardState(keys);
+}
+
 void Type(const std::string& text) {
     for (const wchar_t ch : Cp1251ToWide(text)) {
         const HWND focus = ::GetFocus();

@@ -200,6 +200,10 @@ void TForm::SetFont(const TFont& font) {
     }
 }
 
+void TForm::ShortcutAdded(std::size_t) {
+    // Matched as the keys come, in the message loop (DispatchOne).
+}
+
 void TForm::ApplyTabOrder() {
     // The dialog keys follow the windows' z-order.
     HWND previous = HWND_TOP;

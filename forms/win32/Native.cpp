@@ -77,6 +77,16 @@ std::string Utf8FromWide(std::wstring_view wide) {
     return out;
 }
 
+UINT ChordKey(const std::string& chord) {
+    const std::string ctrl = "Ctrl+";
+    if (chord.rfind(ctrl, 0) != 0) return 0;
+    const std::string key = chord.substr(ctrl.size());
+    if (key == "PgUp") return VK_PRIOR;
+    if (key == "PgDown") return VK_NEXT;
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return static_cast<UINT>(key[0]);
+    return 0;
+}
+
 int Scale(int designPixels, UINT dpi) {
     return ::MulDiv(designPixels, static_cast<int>(dpi), 96);
 }
@@ -272,6 +282,20 @@ HWND FormOf(HWND hwnd) {
 }  // namespace
 
 void DispatchOne(MSG& message) {
+    if (message.message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0) {
+        // A window's chords come before any control's own use of the keys.
+        if (const HWND root = FormOf(message.hwnd); root != nullptr) {
+            for (const auto& form : Application->Forms()) {
+                if (form->Native().hwnd != root) continue;
+                const auto& chords = form->Shortcuts();
+                for (std::size_t i = 0; i < chords.size(); ++i) {
+                    if (ChordKey(chords[i].first) != message.wParam) continue;
+                    if ((message.lParam & (1 << 30)) == 0) form->RunShortcut(i);  // not a repeat
+                    return;
+                }
+            }
+        }
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         // Enter presses only the focused button; a question box takes it as a line break;
         // anywhere else it does nothing (no button is a default button).

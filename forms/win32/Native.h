@@ -63,6 +63,10 @@ struct NativeControl {
     WNDPROC originalProc = nullptr;  // of a subclassed system control
 };
 
+// The virtual key of a chord of TForm::AddShortcut, all of them with Ctrl: 'A'..'Z' (a letter's
+// key on any layout), VK_PRIOR or VK_NEXT; 0 for a chord it does not know.
+UINT ChordKey(const std::string& chord);
+
 // UTF-8 and UTF-16, for the controls whose text is not Windows-1251 (TMemo::UnicodeText).
 std::wstring WideFromUtf8(const std::string& utf8);
 std::string Utf8FromWide(std::wstring_view wide);

@@ -159,7 +159,29 @@ TEST_F(EditorWindow, ACharacterWithoutAByteIsNamedAsTypedAndStopsTheSave) {
     EXPECT_EQ(Text(2), before);
 }
 
-// Closing with a change: Отмена stays, Нет leaves the files as they were, Да saves first.
+TEST_F(EditorWindow, TheKeyboardMovesBetweenQuestionsAndSaves) {
+    TEditorForm& form = Open();
+    forms::testing::Click(*form.TextMemo);
+    forms::testing::PressShortcut("Ctrl+PgUp");
+    EXPECT_EQ(form.Current(), 1) << "nothing before the first";
+    for (int n = 2; n <= QuestionCount; ++n) {
+        forms::testing::PressShortcut("Ctrl+PgDown");
+        EXPECT_EQ(form.Current(), n);
+    }
+    forms::testing::PressShortcut("Ctrl+PgDown");
+    EXPECT_EQ(form.Current(), QuestionCount) << "nothing after the last";
+    forms::testing::PressShortcut("Ctrl+PgUp");
+    EXPECT_EQ(form.Current(), QuestionCount - 1);
+    forms::testing::Click(*form.TickBoxes[9]);
+    const std::string key = Key(QuestionCount - 1);
+    forms::testing::PressShortcut("Ctrl+S");
+    EXPECT_NE(Key(QuestionCount - 1), key);
+    EXPECT_FALSE(form.Set().Changed());
+    EXPECT_TRUE(said_.empty());
+}
+
+// Closing with a change: Отмена stays// Closing with a change: Отмена stays, Нет leaves the files
+// as they were, Да saves first.
 TEST_F(EditorWindow, ClosingWithAChangeAsksWhetherToSaveIt) {
     const std::string key5 = Key(5);
     TEditorForm& form = Open();
