@@ -33,6 +33,11 @@ void TApplication::ShowException(const std::string& message) {
     ShowErrorBox(shown, Title);
 }
 
+std::optional<std::string> TApplication::ChooseFile(const std::string& caption,
+                                                    const std::vector<TFileFilter>& filters) {
+    return chooser_ ? chooser_(caption) : ChooseFileToOpen(caption, filters);
+}
+
 TAnswer TApplication::Ask(const std::string& text) {
     return answerer_ ? answerer_(text) : AskYesNoCancel(text, Title);
 }

@@ -11,9 +11,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "forms/FileDialog.h"
 #include "forms/Form.h"
 #include "forms/QuestionBox.h"
 
@@ -71,6 +73,9 @@ class TApplication {
 
     // Asks text in the question box (Да, Нет, Отмена) under the title as its caption.
     TAnswer Ask(const std::string& text);
+    // Asks for a file to open in the system's dialog: its path (UTF-8), or nothing on Отмена.
+    std::optional<std::string> ChooseFile(const std::string& caption,
+                                          const std::vector<TFileFilter>& filters);
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
     const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
@@ -91,6 +96,9 @@ class TApplication {
     // Tests answer questions instead of a person at a box.
     using Answerer = std::function<TAnswer(const std::string& text)>;
     void SetAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
+    // Tests choose the files instead of a person at the dialog.
+    using FileChooser = std::function<std::optional<std::string>(const std::string& caption)>;
+    void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void SetTerminator(std::function<void()> terminator) { terminator_ = std::move(terminator); }
     void DestroyForms() { forms_.clear(); }
 
@@ -103,6 +111,7 @@ class TApplication {
     std::vector<std::unique_ptr<TForm>> forms_;
     Reporter reporter_;
     Answerer answerer_;
+    FileChooser chooser_;
     std::function<void()> terminator_;
 };
 

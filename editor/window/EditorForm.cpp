@@ -72,6 +72,8 @@ TEditorForm::TEditorForm() {
         box->OnClick = [this] { TicksChanged(); };
         TickBoxes[static_cast<std::size_t>(k - 1)] = box;
     }
+    PictureButton = new TButton(this, 744, 288, 75, 25, InCp1251Text("Рисунок…"));
+    PictureButton->OnClick = [this] { ChoosePicture(); };
     SaveButton = new TButton(this, 744, 336, 75, 25, InCp1251Text("Сохранить"));
     SaveButton->OnClick = [this] { Save(); };
     AccessLabel = new TLabel(this, 8, 370, 811, 13, "");
@@ -85,7 +87,8 @@ TEditorForm::TEditorForm() {
                  QuestionButtons[12], QuestionButtons[13], QuestionButtons[14], TextMemo,
                  TickBoxes[0],        TickBoxes[1],        TickBoxes[2],        TickBoxes[3],
                  TickBoxes[4],        TickBoxes[5],        TickBoxes[6],        TickBoxes[7],
-                 TickBoxes[8],        TickBoxes[9],        SaveButton,          FindingsList});
+                 TickBoxes[8],        TickBoxes[9],        PictureButton,       SaveButton,
+                 FindingsList});
     OnCloseQuery = [this] { return MayClose(); };
     AddShortcut("Ctrl+S", [this] { Save(); });
     AddShortcut("Ctrl+PgUp", [this] {
@@ -136,6 +139,21 @@ void TEditorForm::ShowQuestion(int n) {
     }
     for (int k = 0; k < OptionCount; ++k)
         TickBoxes[static_cast<std::size_t>(k)]->SetChecked(question.Ticks[k]);
+}
+
+void TEditorForm::ChoosePicture() {
+    const std::optional<std::string> file = Application->ChooseFile(
+        InCp1251Text("Рисунок к вопросу ") + std::to_string(current_),
+        {{InCp1251Text("Рисунки"), "*.png *.jpg *.jpeg *.gif *.bmp *.PNG *.JPG *.JPEG *.GIF *.BMP"},
+         {InCp1251Text("Все файлы"), "*"}});
+    if (!file) return;
+    std::string why;
+    if (!set_.SetPicture(current_, FsPath(*file), why)) {
+        Application->ShowException(InCp1251Text("Рисунок не взят: " + why));
+        return;
+    }
+    ShowQuestion(current_);
+    UpdateFindings();
 }
 
 void TEditorForm::TextChanged() {

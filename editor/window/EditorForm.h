@@ -34,6 +34,7 @@ class TEditorForm : public forms::TForm {
     forms::TImage* Picture;
     forms::TLabel* QuestionLabel;                            // "Вопрос 3"
     std::array<forms::TCheckBox*, OptionCount> TickBoxes{};  // А..К: the key
+    forms::TButton* PictureButton;  // "Рисунок…": a picture file for this question
     forms::TButton* SaveButton;
     forms::TLabel* AccessLabel;  // why the set cannot be saved here, when it cannot
     forms::TListBox* FindingsList;
@@ -44,6 +45,9 @@ class TEditorForm : public forms::TForm {
     const std::vector<int>& FindingQuestions() const { return findingQuestions_; }
 
     void ShowQuestion(int n);
+    // Asks for a picture file (PNG, JPEG, GIF or BMP) and takes it for the question shown, fitted
+    // as build fits it; says why when it cannot be used.
+    void ChoosePicture();
     // Saves the changes; true when they are saved or there were none. Says why not otherwise.
     bool Save();
     // Asked on closing: with changes unsaved, whether to save them (Да), drop them (Нет) or stay

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "forms/Application.h"
 #include "forms/testing/Driver.h"
 #include "platform/Cp1251.h"
+#include "platform/PictureFiles.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
 #include "testing/TempDir.h"
@@ -180,8 +183,51 @@ TEST_F(EditorWindow, TheKeyboardMovesBetweenQuestionsAndSaves) {
     EXPECT_TRUE(said_.empty());
 }
 
-// Closing with a change: Отмена stays// Closing with a change: Отмена stays, Нет leaves the files
-// as they were, Да saves first.
+// A photo chosen in the file dialog is shown fitted at once and saved as the set's bitmap; one
+// that cannot be used is refused with build's reason and the picture stays; Отмена changes
+// nothing.
+TEST_F(EditorWindow, APictureChosenIsShownFittedAndSaved) {
+    TBitmap photo{640, 480, std::vector<std::uint32_t>(640 * 480, 0xFF2040C0u)};
+    dir_.Write("photo.png", EncodePng(photo));
+    dir_.Write("broken.png", "not a picture");
+    const std::string before = Slurp(dir_.Path() / "Pic/Pic 6.bmp");
+    TEditorForm& form = Open();
+    forms::testing::Click(*form.QuestionButtons[5]);
+    std::vector<std::string> asked;
+    std::optional<std::string> answer;
+    Application->SetFileChooser([&](const std::string& caption) {
+        asked.push_back(caption);
+        return answer;
+    });
+    forms::testing::Click(*form.PictureButton);
+    EXPECT_EQ(asked, std::vector<std::string>{Utf8ToCp1251("Рисунок к вопросу 6")});
+    EXPECT_FALSE(form.Set().Changed()) << "Отмена";
+
+    answer = dir_.HostPathOf("broken.png");
+    const TBitmap shown = form.Picture->Picture();
+    forms::testing::Click(*form.PictureButton);
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_EQ(said_[0].rfind(Utf8ToCp1251("Рисунок не взят: "), 0), 0u) << said_[0];
+    EXPECT_EQ(form.Picture->Picture().Pixels, shown.Pixels);
+    EXPECT_FALSE(form.Set().Changed());
+
+    answer = dir_.HostPathOf("photo.png");
+    forms::testing::Click(*form.PictureButton);
+    // Fitted to the area's width: 320 x 240, the photo's colour from the top-left corner.
+    EXPECT_EQ(form.Picture->Picture().Width, PictureAreaWidth);
+    EXPECT_EQ(form.Picture->Picture().Pixels[0], 0xFF2040C0u);
+    forms::testing::PressShortcut("Ctrl+S");
+    EXPECT_EQ(said_.size(), 1u);
+    EXPECT_NE(Slurp(dir_.Path() / "Pic/Pic 6.bmp"), before);
+    TBitmap saved;
+    std::string why;
+    ASSERT_TRUE(ReadPictureFile(dir_.Path() / "Pic/Pic 6.bmp", saved, why)) << why;
+    EXPECT_EQ(saved.Width, PictureAreaWidth);
+    EXPECT_EQ(saved.Height, PictureAreaHeight);
+}
+
+// Closing with a change: Отмена stays// Closing with a change: Отмена stays// Closing with a
+// change: Отмена stays, Нет leaves the files as they were, Да saves first.
 TEST_F(EditorWindow, ClosingWithAChangeAsksWhetherToSaveIt) {
     const std::string key5 = Key(5);
     TEditorForm& form = Open();
