@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A teacher's walk in the real editor window under Xvfb with a window manager, driven with
+# xdotool: a copy of the sample opened, question 3's text changed, a photo chosen in the real file
+# dialog, other letters ticked, saved with Ctrl+S, the window closed. Then check passes, the
+# pupil's program reads the new text and the new picture, and a run is scored by the new key.
+# Usage: editor_walk_test.sh GEOTEST_EDITOR GEOTEST_CLI XCLIENT SAMPLE_DIR SCREENSHOT_DIR
+set -uo pipefail
+editor=$1 cli=$2 xclient=$3 sample=$4 shots=$5
+mkdir -p "$shots"
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../../screens/tests/xtest_lib.sh"
+use_display_with_wm
+
+set_dir="$work/Тест 9 класс"
+mkdir -p "$set_dir"
+cp -r "$sample/Question" "$sample/Pic" "$sample/Answer" "$set_dir/"
+convert -size 800x600 xc:'#2040c0' "$work/photo.png"
+old_picture=$(md5sum <"$set_dir/Pic/Pic 3.bmp")
+old_key4=$(md5sum <"$set_dir/Answer/Answer 4.txt")
+
+"$editor" "$set_dir" 2>/dev/null &
+pid=$!
+if ! window=$(wait_window "Редактор теста — $set_dir"); then
+  fail "the editor's window did not appear"
+  finish
+  exit
+fi
+settle
+pass "the editor opens the folder given"
+
+# Question 3, its text changed at the end.
+click "$window" $((8 + 36 * 2 + 16)) 20
+click "$window" 240 340
+xdotool key ctrl+End
+# Typed in a Russian layout: with an English one xdotool remaps a key per letter and letters drop.
+[ -n "$shared_display" ] && on_exit 'setxkbmap -layout us'
+setxkbmap -layout ru || { fail "setxkbmap failed: run scripts/install-deps.sh"; finish; exit; }
+xdotool type --delay 20 " Изменено учителем."
+setxkbmap -layout us
+
+# A photo chosen in the file dialog: its path typed into the dialog's name box.
+click "$window" $((744 + 37)) $((288 + 12))
+if dialog=$(wait_window "Рисунок к вопросу 3"); then
+  settle
+  xdotool type --delay 10 "$work/photo.png"
+  xdotool key Return
+  wait_gone "Рисунок к вопросу 3" && pass "the file dialog takes the photo and closes" ||
+    fail "the file dialog stayed open"
+else
+  fail "no file dialog for question 3's picture"
+fi
+
+# The key: Б and Е cleared, К ticked.
+tick() { click "$window" $((496 + 40 * (($1 - 1) / 2) + 7)) $((320 + 24 * (($1 - 1) % 2) + 8)); }
+tick 2
+tick 6
+tick 10
+settle
+import -window "$window" "$shots/editor-question-3.png"
+xdotool key ctrl+s
+settle
+
+close_window "$window" "Редактор теста — $set_dir"
+wait_exit "$pid"
+check "the editor, saved, closes without a question and exits with 0" '[ "$code" = 0 ]'
+
+check "the key holds exactly К" \
+  '[ "$(od -An -tx1 "$set_dir/Answer/Answer 3.txt" | tr -d " \n")" = ca0d0a ]'
+check "question 3's text is the teacher's, as the pupil's program reads it" \
+  '"$cli" text "$set_dir/Question/Question 3.txt" | grep -q "Изменено учителем\.$"'
+check "question 3's picture is the photo, fitted to 320 x 240" \
+  '[ "$(md5sum <"$set_dir/Pic/Pic 3.bmp")" != "$old_picture" ] &&
+   [ "$(identify -format %wx%h "$set_dir/Pic/Pic 3.bmp")" = 320x240 ]'
+check "a file the teacher did not touch is byte for byte as it was" \
+  '[ "$(md5sum <"$set_dir/Answer/Answer 4.txt")" = "$old_key4" ]'
+check "check passes on the saved set" '"$cli" check "$set_dir" >/dev/null'
+
+# The pupil's test, answered by the keys: the new key of question 3 scores, the old one not.
+answers() {
+  for n in $(seq "$questions"); do
+    if [ "$n" = 3 ]; then echo "$1"; else iconv -f cp1251 -t utf-8 "$set_dir/Answer/Answer $n.txt" | tr -d '\r\n '; echo; fi
+  done
+}
+check "a run is scored by the new key" \
+  'answers К | "$cli" run "$set_dir" | grep -q "Количество ошибок: 0"'
+check "the old key's answer is now wrong" \
+  '! answers БЕ | "$cli" run "$set_dir" | grep -q "Количество ошибок: 0"'
+
+finish
