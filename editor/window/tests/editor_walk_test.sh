@@ -67,7 +67,7 @@ check "the editor, saved, closes without a question and exits with 0" '[ "$code"
 check "the key holds exactly К" \
   '[ "$(od -An -tx1 "$set_dir/Answer/Answer 3.txt" | tr -d " \n")" = ca0d0a ]'
 check "question 3's text is the teacher's, as the pupil's program reads it" \
-  '"$cli" text "$set_dir/Question/Question 3.txt" | grep -q "Изменено учителем\.$"'
+  '"$cli" text "$set_dir/Question/Question 3.txt" | grep -qx "К) Канада Изменено учителем\."'
 check "question 3's picture is the photo, fitted to 320 x 240" \
   '[ "$(md5sum <"$set_dir/Pic/Pic 3.bmp")" != "$old_picture" ] &&
    [ "$(identify -format %wx%h "$set_dir/Pic/Pic 3.bmp")" = 320x240 ]'
