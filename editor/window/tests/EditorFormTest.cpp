@@ -16,6 +16,7 @@
 #include "forms/testing/Driver.h"
 #include "platform/Cp1251.h"
 #include "platform/PictureFiles.h"
+#include "screens/Unit2.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
 #include "testing/TempDir.h"
@@ -88,6 +89,37 @@ TEST_F(EditorWindow, ShowsEachQuestionAsThePupilsScreenDoes) {
     }
     EXPECT_TRUE(Lines(*form.FindingsList).empty()) << Lines(*form.FindingsList)[0];
     EXPECT_TRUE(said_.empty());
+}
+
+// The question's text box, picture area and tick boxes lie as on the pupil's question screen,
+// moved together, at the same sizes; no control lies on another.
+TEST_F(EditorWindow, LaysTheQuestionOutAsThePupilsScreenDoes) {
+    TEditorForm& form = Open();
+    const screens::TForm2 pupil;
+    using forms::testing::Bounds;
+    const forms::TRect memo = Bounds(*form.TextMemo), pupilMemo = Bounds(*pupil.Memo1);
+    const int dx = memo.Left - pupilMemo.Left, dy = memo.Top - pupilMemo.Top;
+    const auto moved = [&](forms::TRect r) {
+        r.Left += dx;
+        r.Top += dy;
+        return r;
+    };
+    EXPECT_EQ(memo, moved(pupilMemo));
+    EXPECT_EQ(Bounds(*form.Picture), moved(Bounds(*pupil.Image1)));
+    const auto boxes = pupil.CheckBoxes();
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        EXPECT_EQ(Bounds(*form.TickBoxes[k]), moved(Bounds(*boxes[k]))) << k;
+
+    const auto& controls = form.Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const forms::TRect a = Bounds(*controls[i]);
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const forms::TRect b = Bounds(*controls[j]);
+            const bool apart = a.Left + a.Width <= b.Left || b.Left + b.Width <= a.Left ||
+                               a.Top + a.Height <= b.Top || b.Top + b.Height <= a.Top;
+            EXPECT_TRUE(apart) << i << " and " << j << " overlap";
+        }
+    }
 }
 
 TEST_F(EditorWindow, TypingAndTickingAreSavedAndNothingElseIsWritten) {
