@@ -194,6 +194,8 @@ void TEditorForm::UpdateFindings() {
         if (finding.Level == check::Severity::Ok) continue;
         add(cli::CheckLine(finding, "."), QuestionOf(finding.File), finding.Level);
     }
+    // An empty list could be a check not yet made: the teacher is told it found nothing.
+    if (lines.empty()) add("Ошибок и замечаний нет: тест можно проводить.", 0, check::Severity::Ok);
     FindingsList->SetItems(lines);
     for (int n = 1; n <= QuestionCount; ++n) {
         const check::Severity level = worst[static_cast<std::size_t>(n - 1)];

@@ -2,6 +2,7 @@
 """What a screen reader finds of geotest on the accessibility bus (AT-SPI).
 
 Usage: atspi_check.py start-screen | question-screen N | results-screen | scroll-bars
+       atspi_check.py editor TITLE   (geotest-editor's window titled TITLE)
 
 The screen commands print one PASS or FAIL line per expectation; scroll-bars prints how many
 scroll bars are showing in the program's shown windows. Waits up to 20 s for the window.
@@ -97,6 +98,23 @@ def main(argv):
         if window is not None:
             checks.named(window, "text", "Серьёзно")
             checks.named(window, "text", "С юмором")
+    elif command == "editor":
+        global APP
+        APP = "geotest-editor"
+        window = checks.window(argv[2])
+        if window is not None:
+            checks.named(window, "text", "Текст вопроса")
+            checks.named(window, "list", "Проверка")
+            for n in range(1, 16):
+                checks.named(window, "push button", f"Вопрос {n}")
+            for letter in LETTERS:
+                checks.named(window, "check box", f"Верный ответ {letter}")
+            for caption in ("Рисунок…", "Сохранить"):
+                checks.named(window, "push button", caption)
+            # Whatever a person can reach by Tab says what it is.
+            unnamed = [n.getRoleName() for n in nodes(window)
+                       if n.getRoleName() in ("push button", "check box", "text", "list") and not n.name]
+            checks.expect(not unnamed, "every control is named" + (f" (not: {unnamed})" if unnamed else ""))
     elif command == "scroll-bars":
         app = program()
         count = 0

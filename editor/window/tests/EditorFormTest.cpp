@@ -87,7 +87,8 @@ TEST_F(EditorWindow, ShowsEachQuestionAsThePupilsScreenDoes) {
         EXPECT_EQ(form.Picture->Width(), PictureAreaWidth);
         EXPECT_GT(form.Picture->Picture().Width, 0);
     }
-    EXPECT_TRUE(Lines(*form.FindingsList).empty()) << Lines(*form.FindingsList)[0];
+    EXPECT_EQ(Lines(*form.FindingsList),
+              std::vector<std::string>{"Ошибок и замечаний нет: тест можно проводить."});
     EXPECT_TRUE(said_.empty());
 }
 

@@ -10,6 +10,7 @@ mkdir -p "$shots"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../screens/tests/xtest_lib.sh"
 use_display_with_wm
+start_atspi || { fail "the accessibility bus did not start"; finish; exit; }
 
 set_dir="$work/Тест 9 класс"
 mkdir -p "$set_dir"
@@ -27,6 +28,11 @@ if ! window=$(wait_window "Редактор теста — $set_dir"); then
 fi
 settle
 pass "the editor opens the folder given"
+# What a screen reader finds of it.
+while IFS= read -r line; do
+  case $line in PASS:*) pass "${line#PASS: }" ;; FAIL:*) fail "${line#FAIL: }" ;; esac
+done < <(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../../../screens/tests/atspi_check.py" \
+  editor "Редактор теста — $set_dir")
 
 # Question 3, its text changed at the end.
 click "$window" $((8 + 36 * 2 + 16)) 20
