@@ -1,7 +1,11 @@
 // Compiled with no include path but the project's (screens/tests/CMakeLists.txt): a public header
-// of the forms, and so of the screens and the tools, that reached a toolkit's headers by path
-// fails to compile here, and one that reached them another way is named below.
+// of the forms, and so of the screens, the editor and the tools, that reached a toolkit's headers
+// by path fails to compile here, and one that reached them another way is named below.
 #include "check/Check.h"
+#include "editor/EditedSet.h"
+#include "editor/SaveSet.h"
+#include "editor/SourceText.h"
+#include "editor/window/EditorForm.h"
 #include "engine/Engine.h"
 #include "forms/Application.h"
 #include "forms/Button.h"
@@ -9,11 +13,14 @@
 #include "forms/Control.h"
 #include "forms/Edit.h"
 #include "forms/ErrorBox.h"
+#include "forms/FileDialog.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
 #include "forms/Image.h"
 #include "forms/Label.h"
+#include "forms/ListBox.h"
 #include "forms/Memo.h"
+#include "forms/QuestionBox.h"
 #include "forms/testing/Driver.h"
 #include "platform/PictureFiles.h"
 #include "screens/Common.h"
