@@ -1,6 +1,7 @@
 #pragma once
 // A list of lines, one of which a person may choose: findings to go to, say. Its lines are UTF-8
-// (they may quote what Windows-1251 has no byte for); it scrolls when they do not fit.
+// (they may quote what Windows-1251 has no byte for); a line longer than the list is wide wraps
+// onto as many rows as it needs, and the list scrolls up and down when they do not fit.
 // Backend hooks (each of forms/qt and forms/win32 defines them): TListBox: its constructor,
 // SetItems, Count, Item, ItemIndex, SetItemIndex.
 // Shared by both, in forms/ListBox.cpp: Select.

@@ -45,6 +45,12 @@ void ClickItem(const TListBox& list, int index) {
     QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, row.center());
 }
 
+TRect ItemBounds(const TListBox& list, int index) {
+    auto* widget = static_cast<QListWidget*>(list.Native().widget);
+    const QRect r = widget->visualItemRect(widget->item(index));
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+
 void Press(Key key) {
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr) return;

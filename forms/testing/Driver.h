@@ -28,6 +28,8 @@ bool WaitUntilActive(const TForm& form);
 void Click(const TControl& control);
 // A left click on a list's line.
 void ClickItem(const TListBox& list, int index);
+// Where a list's line is drawn, in the list's client pixels at 96 dpi.
+TRect ItemBounds(const TListBox& list, int index);
 
 enum class Key { Tab, Return, Enter, Space, Escape, Down, Up };
 // A key pressed and released on the control that has the keyboard focus.

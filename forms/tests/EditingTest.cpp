@@ -103,7 +103,22 @@ TEST_F(Editing, AListsLineChosenByAPersonRunsOnSelect) {
     EXPECT_EQ(chosen.size(), 2u);
 }
 
-// A chord runs its handler wherever the focus is, in a memo too, and once a press.
+// A line longer than the list is wide is drawn whole, over several rows of the list's width.
+TEST_F(Editing, AListsLongLineWrapsOntoRowsOfItsOwn) {
+    TListBox& list = *form_->List;
+    std::string longLine = "ошибка: Question/Question 3.txt:";
+    for (int i = 0; i < 12; ++i) longLine += " слово";
+    list.SetItems({"коротко", longLine, "тоже коротко"});
+    testing::ProcessEvents();
+    const TRect shortRow = testing::ItemBounds(list, 0), longRow = testing::ItemBounds(list, 1);
+    const TRect box = testing::Bounds(list);
+    EXPECT_GE(longRow.Height, 2 * shortRow.Height) << shortRow.Height << " " << longRow.Height;
+    EXPECT_LE(longRow.Width, box.Width);
+    EXPECT_EQ(testing::ItemBounds(list, 2).Top, longRow.Top + longRow.Height);
+}
+
+// A chord runs its handler// A chord runs its handler wherever the focus is, in a memo too, and
+// once a press.
 TEST_F(Editing, AShortcutRunsWhereverTheFocusIs) {
     std::vector<std::string> ran;
     form_->AddShortcut("Ctrl+S", [&] { ran.push_back("S"); });

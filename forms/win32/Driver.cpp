@@ -93,6 +93,15 @@ void Press(Key key) {
     }
 }
 
+TRect ItemBounds(const TListBox& list, int index) {
+    RECT row{};
+    ::SendMessageW(list.Native().hwnd, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&row));
+    const UINT dpi = list.Owner().Native().dpi;
+    return {Unscale(row.left, dpi), Unscale(row.top, dpi), Unscale(row.right - row.left, dpi),
+            Unscale(row.bottom - row.top, dpi)};
+}
+
 void ClickItem(const TListBox& list, int index) {
     const HWND hwnd = list.Native().hwnd;
     RECT row{};

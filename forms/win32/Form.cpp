@@ -79,6 +79,15 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 list->Select();
             return 0;
         }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlType == ODT_LISTBOX &&
+                dynamic_cast<TListBox*>(ControlOf(item->hwndItem)) != nullptr) {
+                DrawListLine(*item);
+                return TRUE;
+            }
+            break;
+        }
         case DM_GETDEFID:
             return 0;  // no default button
         case WM_CTLCOLORSTATIC:

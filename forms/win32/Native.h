@@ -67,6 +67,9 @@ struct NativeControl {
 // key on any layout), VK_PRIOR or VK_NEXT; 0 for a chord it does not know.
 UINT ChordKey(const std::string& chord);
 
+// Draws a list box's line on its row, wrapped at the row's width (WM_DRAWITEM, ListBox.cpp).
+void DrawListLine(const DRAWITEMSTRUCT& item);
+
 // UTF-8 and UTF-16, for the controls whose text is not Windows-1251 (TMemo::UnicodeText).
 std::wstring WideFromUtf8(const std::string& utf8);
 std::string Utf8FromWide(std::wstring_view wide);
