@@ -172,14 +172,13 @@ void TEditorForm::TicksChanged() {
 void TEditorForm::UpdateFindings() {
     std::vector<std::string> lines;
     findingQuestions_.clear();
-    std::array<check::Severity, QuestionCount> worst{};
+    // The gravest finding of each question, by its number; at 0, the set's own.
+    std::array<check::Severity, QuestionCount + 1> worst{};
     const auto add = [&](std::string line, int n, check::Severity level) {
         lines.push_back(std::move(line));
         findingQuestions_.push_back(n);
-        if (n > 0) {
-            check::Severity& mark = worst[static_cast<std::size_t>(n - 1)];
-            if (level > mark) mark = level;
-        }
+        check::Severity& mark = worst[static_cast<std::size_t>(n)];
+        if (level > mark) mark = level;
     };
     for (int n = 1; n <= QuestionCount; ++n) {
         for (const Unwritable& at : UnwritableCharacters(set_.Question(n).Text))
@@ -198,7 +197,7 @@ void TEditorForm::UpdateFindings() {
     if (lines.empty()) add("Ошибок и замечаний нет: тест можно проводить.", 0, check::Severity::Ok);
     FindingsList->SetItems(lines);
     for (int n = 1; n <= QuestionCount; ++n) {
-        const check::Severity level = worst[static_cast<std::size_t>(n - 1)];
+        const check::Severity level = worst[static_cast<std::size_t>(n)];
         QuestionButtons[static_cast<std::size_t>(n - 1)]->SetCaption(
             std::to_string(n) + (level == check::Severity::Error     ? " !"
                                  : level == check::Severity::Warning ? " ?"

@@ -2,6 +2,7 @@
 // system.
 #include "forms/testing/Driver.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QListWidget>
@@ -117,6 +118,11 @@ void TypeUnicode(const std::string& utf8) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
         QApplication::sendEvent(target, &release);
     }
+}
+
+std::string ShownCaption(const TControl& control) {
+    const auto* button = qobject_cast<const QAbstractButton*>(control.Native().widget);
+    return button != nullptr ? FromQt(button->text()) : std::string();
 }
 
 const TControl* Focused() {

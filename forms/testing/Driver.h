@@ -43,6 +43,9 @@ void Type(const std::string& text);
 // The same for UTF-8 text, as a keyboard layout or an input method gives any character.
 void TypeUnicode(const std::string& utf8);
 
+// The caption a button or tick box shows on screen (Windows-1251).
+std::string ShownCaption(const TControl& control);
+
 // The control with the keyboard focus, or none.
 const TControl* Focused();
 

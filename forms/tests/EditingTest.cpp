@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/Application.h"
+#include "forms/Button.h"
 #include "forms/CheckBox.h"
 #include "forms/Form.h"
 #include "forms/ListBox.h"
@@ -117,8 +118,18 @@ TEST_F(Editing, AListsLongLineWrapsOntoRowsOfItsOwn) {
     EXPECT_EQ(testing::ItemBounds(list, 2).Top, longRow.Top + longRow.Height);
 }
 
-// A chord runs its handler// A chord runs its handler wherever the focus is, in a memo too, and
-// once a press.
+// A button's caption changed is the one shown, as a question's mark in the editor's buttons.
+TEST_F(Editing, AButtonShowsItsNewCaption) {
+    auto* button = new TButton(form_, 8, 160, 60, 25, "3");
+    EXPECT_EQ(testing::ShownCaption(*button), "3");
+    button->SetCaption("3 !");
+    EXPECT_EQ(button->Caption(), "3 !");
+    EXPECT_EQ(testing::ShownCaption(*button), "3 !");
+    EXPECT_EQ(testing::ShownCaption(*form_->Check), "\xC0");
+}
+
+// A chord runs its handler// A chord runs its handler// A chord runs its handler wherever the focus
+// is, in a memo too, and once a press.
 TEST_F(Editing, AShortcutRunsWhereverTheFocusIs) {
     std::vector<std::string> ran;
     form_->AddShortcut("Ctrl+S", [&] { ran.push_back("S"); });

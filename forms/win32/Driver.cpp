@@ -144,6 +144,14 @@ void TypeUnicode(const std::string& utf8) {
     }
 }
 
+std::string ShownCaption(const TControl& control) {
+    const HWND hwnd = control.Native().hwnd;
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return WideToCp1251(text);
+}
+
 const TControl* Focused() {
     return ControlOf(::GetFocus());
 }
