@@ -22,7 +22,8 @@ get_filename_component(compiler "${CMAKE_CXX_COMPILER}" NAME)
 string(REGEX REPLACE "-g\\+\\+.*$" "" tool_prefix "${compiler}")
 add_test(NAME windows_imports_win7
   COMMAND bash "${PROJECT_SOURCE_DIR}/desktop/windows/tests/win7_imports.sh" "${tool_prefix}"
-          $<TARGET_FILE:geotest> $<TARGET_FILE:geotest-cli> $<TARGET_FILE:geotest-sample-action>)
+          $<TARGET_FILE:geotest> $<TARGET_FILE:geotest-cli> $<TARGET_FILE:geotest-editor>
+          $<TARGET_FILE:geotest-sample-action>)
 set_tests_properties(windows_imports_win7 PROPERTIES TIMEOUT 120 LABELS "win32;static")
 
 if(GEOTEST_BUILD_TESTS AND GEOTEST_WINDOWS_BITS EQUAL 64)

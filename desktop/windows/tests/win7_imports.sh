@@ -36,6 +36,7 @@ for exe in "$@"; do
   {
     echo '#include <windows.h>'
     echo '#include <commctrl.h>'
+    echo '#include <commdlg.h>'
     echo '#include <objbase.h>'
     echo '#include <oleacc.h>'
     echo '#include <shellapi.h>'
