@@ -8,7 +8,7 @@ wine=$1 cli=$(realpath "$2") sample=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/test_lib.sh"
-windowing='(user32|gdi32|comctl32|ole32|oleacc)\.dll'
+windowing='(user32|gdi32|comctl32|comdlg32|ole32|oleacc)\.dll'
 # The DLLs a run's own process loaded, as Wine's loader reports them (lines "pid:tid:..."; a
 # Wine server starting up runs processes of its own that load them all).
 loaded() {

@@ -30,7 +30,7 @@ for bits in 64 32; do
   [ $bits = 32 ] && tools=i686-w64-mingw32 arch=x86
   for exe in geotest.exe geotest-cli.exe; do
     dlls=$("$tools-objdump" -p "$top/$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' |
-           grep -vxE 'kernel32.dll|user32.dll|gdi32.dll|comctl32.dll|ole32.dll|oleacc.dll|msvcrt.dll|advapi32.dll|shell32.dll')
+           grep -vxE 'kernel32.dll|user32.dll|gdi32.dll|comctl32.dll|comdlg32.dll|ole32.dll|oleacc.dll|msvcrt.dll|advapi32.dll|shell32.dll')
     check "win$bits $exe needs no DLL beyond Windows' own${dlls:+ (needs: $dlls)}" '[ -z "$dlls" ]'
     manifest=$(strings -n 8 "$top/$exe" | tr -d '\n' | grep -o '<assembly .*</assembly>')
     check "win$bits $exe declares its architecture ($arch), Windows 7 to 11 and no elevation" \
