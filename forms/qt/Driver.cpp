@@ -14,6 +14,7 @@
 #include "forms/Form.h"
 #include "forms/ListBox.h"
 #include "forms/qt/Native.h"
+#include "platform/Cp1251.h"
 
 namespace geotest::forms::testing {
 
@@ -96,14 +97,7 @@ void PressShortcut(const std::string& chord) {
 }
 
 void Type(const std::string& text) {
-    for (const QChar ch : ToQt(text)) {
-        QWidget* target = QApplication::focusWidget();
-        if (target == nullptr) return;
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(target, &release);
-    }
+    TypeUnicode(Cp1251ToUtf8(text));
 }
 
 void TypeUnicode(const std::string& utf8) {

@@ -10,6 +10,7 @@
 #include "forms/ListBox.h"
 #include "forms/testing/Driver.h"
 #include "forms/win32/Native.h"
+#include "platform/Cp1251.h"
 
 namespace geotest::forms::testing {
 namespace {
@@ -126,12 +127,7 @@ void PressShortcut(const std::string& chord) {
 }
 
 void Type(const std::string& text) {
-    for (const wchar_t ch : Cp1251ToWide(text)) {
-        const HWND focus = ::GetFocus();
-        if (focus == nullptr) return;
-        ::PostMessageW(focus, WM_CHAR, ch, 1);
-        Pump();
-    }
+    TypeUnicode(Cp1251ToUtf8(text));
 }
 
 void TypeUnicode(const std::string& utf8) {
