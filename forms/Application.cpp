@@ -38,6 +38,10 @@ std::optional<std::string> TApplication::ChooseFile(const std::string& caption,
     return chooser_ ? chooser_(caption) : ChooseFileToOpen(caption, filters);
 }
 
+std::optional<std::string> TApplication::ChooseFolder(const std::string& caption) {
+    return chooser_ ? chooser_(caption) : ChooseFolderToOpen(caption);
+}
+
 TAnswer TApplication::Ask(const std::string& text) {
     return answerer_ ? answerer_(text) : AskYesNoCancel(text, Title);
 }

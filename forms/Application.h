@@ -76,6 +76,8 @@ class TApplication {
     // Asks for a file to open in the system's dialog: its path (UTF-8), or nothing on Отмена.
     std::optional<std::string> ChooseFile(const std::string& caption,
                                           const std::vector<TFileFilter>& filters);
+    // Asks for a folder in the system's dialog: its path (UTF-8), or nothing on Отмена.
+    std::optional<std::string> ChooseFolder(const std::string& caption);
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
     const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
@@ -96,7 +98,7 @@ class TApplication {
     // Tests answer questions instead of a person at a box.
     using Answerer = std::function<TAnswer(const std::string& text)>;
     void SetAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
-    // Tests choose the files instead of a person at the dialog.
+    // Tests choose the files and folders instead of a person at the dialog.
     using FileChooser = std::function<std::optional<std::string>(const std::string& caption)>;
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
     void SetTerminator(std::function<void()> terminator) { terminator_ = std::move(terminator); }

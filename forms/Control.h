@@ -2,7 +2,8 @@
 // What every control has: its owner form, its place on the form's client area in design
 // pixels, and what a screen reader says of it. The form owns its controls.
 // Backend hooks (each of forms/qt and forms/win32 defines them): TControl: its constructor and
-// destructor, SetNative, SetAccessibleName, SetAccessibleDescription.
+// destructor, SetNative, SetAccessibleName, SetAccessibleDescription,
+// SetEnabled, Enabled.
 
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ class TControl {
 
     void SetAccessibleName(const std::string& name);
     void SetAccessibleDescription(const std::string& description);
+
+    // A disabled control is shown greyed and takes no clicks, keys or focus.
+    void SetEnabled(bool enabled);
+    bool Enabled() const;
 
     NativeControl& Native() const { return *native_; }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,12 @@ ResolvedPath ResolveFormedPathIn(const std::string& folder, std::string_view for
     }
     result.HostPath = path;
     return result;
+}
+
+std::string ProgramFile() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
 }
 
 std::string HostTextToCp1251(std::string_view text) {

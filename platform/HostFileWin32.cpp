@@ -108,6 +108,15 @@ FileErrorKind ErrorKindOfHostError(int code) {
     }
 }
 
+std::string ProgramFile() {
+    std::wstring path(32768, L'\0');
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) return {};
+    path.resize(length);
+    return Utf8FromWide(path);
+}
+
 std::string HostTextToCp1251(std::string_view text) {
     std::string out;
     for (const wchar_t ch : WideFromCodePage(CP_ACP, text)) out += Cp1251FromUnicode(ch);

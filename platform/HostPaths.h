@@ -28,4 +28,7 @@ std::string RelativeToCurrentFolder(const std::string& hostPath);
 // Makes a folder (UTF-8 host path) the current one; on failure says why, in UTF-8.
 bool EnterFolder(const std::string& hostPath, std::string& why);
 
+// The running program's own file (UTF-8 host path); empty when the system does not say.
+std::string ProgramFile();
+
 }  // namespace geotest

@@ -6,6 +6,7 @@
 
 #include "check/Check.h"
 #include "desktop/geotest.xpm"
+#include "editor/NewSet.h"
 #include "forms/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/Failure.h"
@@ -51,7 +52,7 @@ TEditorForm::TEditorForm() {
     SetFont({"MS Sans Serif", 11, TColor::clWindowText});
 
     for (int n = 1; n <= QuestionCount; ++n) {
-        auto* button = new TButton(this, 8 + 36 * (n - 1), 8, 32, 25, std::to_string(n));
+        auto* button = new TButton(this, 8 + 40 * (n - 1), 8, 38, 25, std::to_string(n));
         button->SetAccessibleName(InCp1251Text("Вопрос ") + std::to_string(n));
         button->OnClick = [this, n] { ShowQuestion(n); };
         QuestionButtons[static_cast<std::size_t>(n - 1)] = button;
@@ -76,18 +77,25 @@ TEditorForm::TEditorForm() {
     PictureButton->OnClick = [this] { ChoosePicture(); };
     SaveButton = new TButton(this, 744, 336, 75, 25, InCp1251Text("Сохранить"));
     SaveButton->OnClick = [this] { Save(); };
+    OpenButton = new TButton(this, 652, 8, 80, 25, InCp1251Text("Открыть…"));
+    OpenButton->OnClick = [this] { ChooseFolder(); };
+    NewTestButton = new TButton(this, 736, 8, 83, 25, InCp1251Text("Новый тест…"));
+    NewTestButton->OnClick = [this] { NewTest(); };
     AccessLabel = new TLabel(this, 8, 370, 811, 13, "");
     FindingsList = new TListBox(this, 8, 388, 811, 124);
     FindingsList->SetAccessibleName(InCp1251Text("Проверка"));
     FindingsList->OnSelect = [this] { FindingChosen(); };
 
-    SetTabOrder({QuestionButtons[0],  QuestionButtons[1],  QuestionButtons[2],  QuestionButtons[3],
-                 QuestionButtons[4],  QuestionButtons[5],  QuestionButtons[6],  QuestionButtons[7],
-                 QuestionButtons[8],  QuestionButtons[9],  QuestionButtons[10], QuestionButtons[11],
-                 QuestionButtons[12], QuestionButtons[13], QuestionButtons[14], TextMemo,
-                 TickBoxes[0],        TickBoxes[1],        TickBoxes[2],        TickBoxes[3],
-                 TickBoxes[4],        TickBoxes[5],        TickBoxes[6],        TickBoxes[7],
-                 TickBoxes[8],        TickBoxes[9],        PictureButton,       SaveButton,
+    SetTabOrder({QuestionButtons[0],  QuestionButtons[1],  QuestionButtons[2],
+                 QuestionButtons[3],  QuestionButtons[4],  QuestionButtons[5],
+                 QuestionButtons[6],  QuestionButtons[7],  QuestionButtons[8],
+                 QuestionButtons[9],  QuestionButtons[10], QuestionButtons[11],
+                 QuestionButtons[12], QuestionButtons[13], QuestionButtons[14],
+                 OpenButton,          NewTestButton,       TextMemo,
+                 TickBoxes[0],        TickBoxes[1],        TickBoxes[2],
+                 TickBoxes[3],        TickBoxes[4],        TickBoxes[5],
+                 TickBoxes[6],        TickBoxes[7],        TickBoxes[8],
+                 TickBoxes[9],        PictureButton,       SaveButton,
                  FindingsList});
     OnCloseQuery = [this] { return MayClose(); };
     AddShortcut("Ctrl+S", [this] { Save(); });
@@ -100,14 +108,34 @@ TEditorForm::TEditorForm() {
 }
 
 void TEditorForm::FormCreate() {
+    OpenCurrentFolder();
+}
+
+void TEditorForm::OpenCurrentFolder() {
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
+    // The old lock goes first: opening the same folder again must not find it busy.
+    folder_ = SetFolder{};
     // Taken before it is read: a save stopped midway is completed first, so the set opens whole.
     folder_ = SetFolder::Take(here);
     set_ = EditedSet::Open();
+    ShowFolderState();
+    ShowQuestion(1);
+    UpdateFindings();
+}
+
+void TEditorForm::ShowFolderState() {
+    const fs::path& here = folder_.Path();
+    const bool holdsSet = HoldsSet(here);
     SetCaption(InCp1251Text("Редактор теста — " + HostPathOf(here)));
+    AccessLabel->SetCaption("");
+    NewTestButton->SetEnabled(!holdsSet && folder_.Access() == FolderAccess::Writable);
     switch (folder_.Access()) {
         case FolderAccess::Writable:
+            if (!holdsSet)
+                AccessLabel->SetCaption(
+                    InCp1251Text("В этой папке теста нет: заполните пятнадцать вопросов или "
+                                 "нажмите «Новый тест…», чтобы начать с копии примера."));
             break;
         case FolderAccess::Busy:
             AccessLabel->SetCaption(InCp1251Text(
@@ -119,8 +147,6 @@ void TEditorForm::FormCreate() {
                 InCp1251Text("Тест открыт только для просмотра: в эту папку нельзя записывать."));
             break;
     }
-    ShowQuestion(1);
-    UpdateFindings();
 }
 
 void TEditorForm::ShowQuestion(int n) {
@@ -139,6 +165,52 @@ void TEditorForm::ShowQuestion(int n) {
     }
     for (int k = 0; k < OptionCount; ++k)
         TickBoxes[static_cast<std::size_t>(k)]->SetChecked(question.Ticks[k]);
+    ShowMarks();
+}
+
+void TEditorForm::ShowMarks() {
+    for (int n = 1; n <= QuestionCount; ++n) {
+        const check::Severity level = worst_[static_cast<std::size_t>(n)];
+        const std::string mark = std::to_string(n) + (level == check::Severity::Error     ? " !"
+                                                      : level == check::Severity::Warning ? " ?"
+                                                                                          : "");
+        QuestionButtons[static_cast<std::size_t>(n - 1)]->SetCaption(
+            n == current_ ? "[" + mark + "]" : mark);
+    }
+}
+
+void TEditorForm::ChooseFolder() {
+    const std::optional<std::string> folder =
+        Application->ChooseFolder(InCp1251Text("Папка теста"));
+    if (!folder || !MayClose()) return;
+    std::string why;
+    if (!EnterFolder(*folder, why)) {
+        Application->ShowException(InCp1251Text("Папка не открыта: " + why));
+        return;
+    }
+    OpenCurrentFolder();
+}
+
+void TEditorForm::NewTest() {
+    switch (Application->Ask(InCp1251Text(
+        "Начать новый тест с копии примера? «Да» — пример, который можно изменить; «Нет» — "
+        "пятнадцать пустых вопросов."))) {
+        case TAnswer::Yes: {
+            std::string why = "пример не установлен вместе с редактором";
+            if (!SampleFolder || !CopySetInto(set_, *SampleFolder, why)) {
+                Application->ShowException(InCp1251Text("Пример не взят: " + why));
+                return;
+            }
+            break;
+        }
+        case TAnswer::No:
+            set_ = EditedSet::Open();
+            break;
+        case TAnswer::Cancel:
+            return;
+    }
+    ShowQuestion(1);
+    UpdateFindings();
 }
 
 void TEditorForm::ChoosePicture() {
@@ -172,12 +244,11 @@ void TEditorForm::TicksChanged() {
 void TEditorForm::UpdateFindings() {
     std::vector<std::string> lines;
     findingQuestions_.clear();
-    // The gravest finding of each question, by its number; at 0, the set's own.
-    std::array<check::Severity, QuestionCount + 1> worst{};
+    worst_ = {};
     const auto add = [&](std::string line, int n, check::Severity level) {
         lines.push_back(std::move(line));
         findingQuestions_.push_back(n);
-        check::Severity& mark = worst[static_cast<std::size_t>(n)];
+        check::Severity& mark = worst_[static_cast<std::size_t>(n)];
         if (level > mark) mark = level;
     };
     for (int n = 1; n <= QuestionCount; ++n) {
@@ -196,13 +267,7 @@ void TEditorForm::UpdateFindings() {
     // An empty list could be a check not yet made: the teacher is told it found nothing.
     if (lines.empty()) add("Ошибок и замечаний нет: тест можно проводить.", 0, check::Severity::Ok);
     FindingsList->SetItems(lines);
-    for (int n = 1; n <= QuestionCount; ++n) {
-        const check::Severity level = worst[static_cast<std::size_t>(n)];
-        QuestionButtons[static_cast<std::size_t>(n - 1)]->SetCaption(
-            std::to_string(n) + (level == check::Severity::Error     ? " !"
-                                 : level == check::Severity::Warning ? " ?"
-                                                                     : ""));
-    }
+    ShowMarks();
 }
 
 void TEditorForm::FindingChosen() {
@@ -217,6 +282,7 @@ bool TEditorForm::Save() {
     switch (saved.Outcome) {
         case SaveOutcome::Saved:
             set_ = EditedSet::Open();
+            ShowFolderState();
             ShowQuestion(current_);
             UpdateFindings();
             return true;
@@ -276,6 +342,11 @@ int RunEditor(int argc, char** argv) {
         return 1;
     }
     const std::string folder = argc > 1 ? argv[1] : HostPathOf(DefaultSetFolder());
+    if (argc <= 1) {
+        // The first start on this computer: the folder the pupils' program will read from.
+        std::error_code ec;
+        fs::create_directories(FsPath(folder), ec);
+    }
     std::string why;
     if (!EnterFolder(folder, why)) {
         std::fprintf(stderr, "geotest-editor: не удаётся открыть папку «%s»: %s\n", folder.c_str(),
@@ -288,6 +359,8 @@ int RunEditor(int argc, char** argv) {
     application.SetIcon(geotest_xpm);
     TEditorForm* form = nullptr;
     application.CreateForm(form);
+    if (const std::string self = ProgramFile(); !self.empty())
+        form->SampleFolder = InstalledSample(FsPath(self));
     form->Show();
     return application.Run();
 }

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "check/Check.h"
 #include "editor/EditedSet.h"
 #include "editor/SaveSet.h"
 #include "forms/Button.h"
@@ -29,6 +31,9 @@ class TEditorForm : public forms::TForm {
     // shows question 1.
     void FormCreate() override;
 
+    // The sample «Новый тест…» can start from; none: it offers only empty questions.
+    std::optional<std::filesystem::path> SampleFolder;
+
     std::array<forms::TButton*, QuestionCount> QuestionButtons{};  // "1".."15"; "3 !" with an error
     forms::TMemo* TextMemo;
     forms::TImage* Picture;
@@ -36,7 +41,9 @@ class TEditorForm : public forms::TForm {
     std::array<forms::TCheckBox*, OptionCount> TickBoxes{};  // А..К: the key
     forms::TButton* PictureButton;  // "Рисунок…": a picture file for this question
     forms::TButton* SaveButton;
-    forms::TLabel* AccessLabel;  // why the set cannot be saved here, when it cannot
+    forms::TButton* OpenButton;     // "Открыть…": another folder's set
+    forms::TButton* NewTestButton;  // "Новый тест…": offered where the folder holds no set
+    forms::TLabel* AccessLabel;     // why the set cannot be saved here, when it cannot
     forms::TListBox* FindingsList;
 
     int Current() const { return current_; }
@@ -45,6 +52,12 @@ class TEditorForm : public forms::TForm {
     const std::vector<int>& FindingQuestions() const { return findingQuestions_; }
 
     void ShowQuestion(int n);
+    // Asks for another folder and opens its set in place of this one, asking first whether to
+    // save unsaved changes. A folder without a set opens as fifteen empty questions.
+    void ChooseFolder();
+    // Where the folder holds no set: asks whether to start from a copy of the sample (Да) or
+    // from fifteen empty questions (Нет). Nothing is written until the teacher saves.
+    void NewTest();
     // Asks for a picture file (PNG, JPEG, GIF or BMP) and takes it for the question shown, fitted
     // as build fits it; says why when it cannot be used.
     void ChoosePicture();
@@ -55,15 +68,22 @@ class TEditorForm : public forms::TForm {
     bool MayClose();
 
   private:
+    void OpenCurrentFolder();
+    // The folder in the caption, and what can be done in it.
+    void ShowFolderState();
     void TextChanged();
     void TicksChanged();
     void FindingChosen();
     void UpdateFindings();
+    // Each question button's number with its mark, the current one in brackets ("[3 !]").
+    void ShowMarks();
 
     SetFolder folder_;
     EditedSet set_;
     int current_ = 1;
     std::vector<int> findingQuestions_;
+    // The gravest finding of each question, by its number; at 0, the set's own.
+    std::array<check::Severity, QuestionCount + 1> worst_{};
 };
 
 // The folder the editor opens with none given: the one the pupils' program starts in, ~/geotest

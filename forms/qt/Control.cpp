@@ -20,6 +20,14 @@ void TControl::SetAccessibleName(const std::string& name) {
     native_->widget->setAccessibleName(ToQt(name));
 }
 
+void TControl::SetEnabled(bool enabled) {
+    native_->widget->setEnabled(enabled);
+}
+
+bool TControl::Enabled() const {
+    return native_->widget->isEnabled();
+}
+
 void TControl::SetAccessibleDescription(const std::string& description) {
     native_->widget->setAccessibleDescription(ToQt(description));
 }

@@ -18,4 +18,12 @@ std::optional<std::string> ChooseFileToOpen(const std::string& caption,
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
+std::optional<std::string> ChooseFolderToOpen(const std::string& caption) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), ToQt(caption));
+    if (chosen.isEmpty()) return std::nullopt;
+    const QByteArray utf8 = chosen.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
 }  // namespace geotest::forms

@@ -128,8 +128,22 @@ TEST_F(Editing, AButtonShowsItsNewCaption) {
     EXPECT_EQ(testing::ShownCaption(*form_->Check), "\xC0");
 }
 
-// A chord runs its handler// A chord runs its handler// A chord runs its handler wherever the focus
-// is, in a memo too, and once a press.
+// A disabled button is shown so and takes no click; enabled again, it does.
+TEST_F(Editing, ADisabledButtonTakesNoClick) {
+    int clicks = 0;
+    auto* button = new TButton(form_, 8, 160, 60, 25, "OK");
+    button->OnClick = [&] { ++clicks; };
+    EXPECT_TRUE(button->Enabled());
+    button->SetEnabled(false);
+    EXPECT_FALSE(button->Enabled());
+    testing::Click(*button);
+    EXPECT_EQ(clicks, 0);
+    button->SetEnabled(true);
+    testing::Click(*button);
+    EXPECT_EQ(clicks, 1);
+}
+
+// A chord runs its handler wherever the focus is, in a memo too, and once a press.
 TEST_F(Editing, AShortcutRunsWhereverTheFocusIs) {
     std::vector<std::string> ran;
     form_->AddShortcut("Ctrl+S", [&] { ran.push_back("S"); });
@@ -144,7 +158,7 @@ TEST_F(Editing, AShortcutRunsWhereverTheFocusIs) {
     EXPECT_EQ(form_->Memo->UnicodeText(), "") << "the memo took no key of them";
 }
 
-// A close request asks the form first// A close request asks the form first: refused, the window
+// A close request asks the form first: refused, the window
 // stays shown; a failure in the question is reported and keeps it too; allowed, it closes.
 TEST_F(Editing, ACloseRequestAsksTheFormFirst) {
     std::vector<std::string> reported;

@@ -85,6 +85,14 @@ void TControl::SetAccessibleName(const std::string& name) {
     SetAccessibleProperty(native_->hwnd, PROPID_ACC_NAME, name);
 }
 
+void TControl::SetEnabled(bool enabled) {
+    ::EnableWindow(native_->hwnd, enabled ? TRUE : FALSE);
+}
+
+bool TControl::Enabled() const {
+    return ::IsWindowEnabled(native_->hwnd) != FALSE;
+}
+
 void TControl::SetAccessibleDescription(const std::string& description) {
     SetAccessibleProperty(native_->hwnd, PROPID_ACC_DESCRIPTION, description);
 }

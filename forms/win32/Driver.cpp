@@ -58,6 +58,8 @@ bool WaitUntilActive(const TForm& form) {
 
 void Click(const TControl& control) {
     const HWND hwnd = control.Native().hwnd;
+    // A person's click never reaches a disabled control; a posted one would.
+    if (!::IsWindowEnabled(hwnd)) return;
     RECT rect;
     ::GetClientRect(hwnd, &rect);
     // A check box is clicked on its box, anything else in its middle.

@@ -125,5 +125,14 @@ TEST(ResolveFormedPath, AWorkingFolderEnteredInAnotherCaseStaysTheBase) {
 }
 #endif
 
+// The running program's own file: this test program, found whatever the current folder is.
+TEST(ProgramFile, IsThisProgramsFile) {
+    TempDir elsewhere;
+    const std::filesystem::path self = FsPath(ProgramFile());
+    EXPECT_TRUE(self.is_absolute()) << self;
+    EXPECT_EQ(self.stem(), "platform_tests");
+    EXPECT_TRUE(std::filesystem::is_regular_file(self)) << self;
+}
+
 }  // namespace
 }  // namespace geotest

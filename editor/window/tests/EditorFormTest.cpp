@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "check/Check.h"
 #include "forms/Application.h"
 #include "forms/testing/Driver.h"
 #include "platform/Cp1251.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
 #include "platform/PictureFiles.h"
 #include "screens/Unit2.h"
 #include "testing/Sample.h"
@@ -188,7 +191,7 @@ TEST_F(EditorWindow, ACharacterWithoutAByteIsNamedAsTypedAndStopsTheSave) {
               "ошибка: Question/Question 2.txt: знака «北» (строка " + std::to_string(line) +
                   ", знак " + std::to_string(column) +
                   ") нет в кодировке Windows-1251, в которой тест хранится: замените его");
-    EXPECT_EQ(form.QuestionButtons[1]->Caption(), "2 !");
+    EXPECT_EQ(form.QuestionButtons[1]->Caption(), "[2 !]");
     EXPECT_FALSE(form.Save());
     ASSERT_EQ(said_.size(), 1u);
     EXPECT_NE(said_[0].find("Windows-1251"), std::string::npos);
@@ -259,8 +262,7 @@ TEST_F(EditorWindow, APictureChosenIsShownFittedAndSaved) {
     EXPECT_EQ(saved.Height, PictureAreaHeight);
 }
 
-// Closing with a change: Отмена stays// Closing with a change: Отмена stays// Closing with a
-// change: Отмена stays, Нет leaves the files as they were, Да saves first.
+// Closing with a change: Отмена stays, Нет leaves the files as they were, Да saves first.
 TEST_F(EditorWindow, ClosingWithAChangeAsksWhetherToSaveIt) {
     const std::string key5 = Key(5);
     TEditorForm& form = Open();
@@ -300,6 +302,184 @@ TEST_F(EditorWindow, ClosingWithNoLeavesTheFilesAndUnchangedAsksNothing) {
     EXPECT_FALSE(form.Visible());
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(Key(5), key5);
+}
+
+// The current question's button is marked, with its finding's mark inside.
+TEST_F(EditorWindow, TheCurrentQuestionsButtonIsMarked) {
+    fs::remove(dir_.Path() / "Pic/Pic 3.bmp");
+    TEditorForm& form = Open();
+    const auto captions = [&] {
+        std::vector<std::string> shown;
+        for (auto* button : form.QuestionButtons) shown.push_back(button->Caption());
+        return shown;
+    };
+    std::vector<std::string> want{"[1]", "2", "3 !"};
+    for (int n = 4; n <= QuestionCount; ++n) want.push_back(std::to_string(n));
+    EXPECT_EQ(captions(), want);
+    forms::testing::Click(*form.QuestionButtons[2]);
+    want[0] = "1";
+    want[2] = "[3 !]";
+    EXPECT_EQ(captions(), want);
+    // The shown captions too, not only the model's.
+    EXPECT_EQ(forms::testing::ShownCaption(*form.QuestionButtons[2]), "[3 !]");
+    forms::testing::PressShortcut("Ctrl+PgDown");
+    want[2] = "3 !";
+    want[3] = "[4]";
+    EXPECT_EQ(captions(), want);
+}
+
+class EditorFolders : public EditorWindow {
+  protected:
+    // A copy of the sample in a folder beside, its question 1's text changed.
+    fs::path OtherSet() {
+        const fs::path other = dir_.Path() / "другой тест";
+        fs::create_directory(other);
+        for (const std::string_view name : DataSetFolderNames)
+            fs::copy(testing::kSample / std::string(name), other / std::string(name),
+                     fs::copy_options::recursive);
+        dir_.Write("другой тест/Question/Question 1.txt", Utf8ToCp1251("Другой вопрос\r\n"));
+        return other;
+    }
+    void Choose(std::optional<std::string> folder) {
+        Application->SetFileChooser([this, folder](const std::string& caption) {
+            asked_.push_back(caption);
+            return folder;
+        });
+    }
+    std::vector<std::string> asked_;
+};
+
+// «Открыть…» takes the chosen folder's set in place of the first, whose lock it lets go; Отмена
+// in the dialog changes nothing.
+TEST_F(EditorFolders, OpenTakesAnotherFoldersSetAndLetsTheFirstGo) {
+    const fs::path other = OtherSet();
+    TEditorForm& form = Open();
+    EXPECT_FALSE(form.NewTestButton->Enabled()) << "the folder holds a set";
+    forms::testing::Click(*form.QuestionButtons[4]);
+
+    Choose(std::nullopt);
+    forms::testing::Click(*form.OpenButton);
+    EXPECT_EQ(asked_, std::vector<std::string>{Utf8ToCp1251("Папка теста")});
+    EXPECT_EQ(form.Current(), 5);
+    EXPECT_EQ(SetFolder::Take(dir_.Path()).Access(), FolderAccess::Busy);
+
+    Choose(HostPathOf(other));
+    forms::testing::Click(*form.OpenButton);
+    EXPECT_TRUE(said_.empty()) << said_[0];
+    EXPECT_EQ(form.Current(), 1);
+    EXPECT_EQ(form.TextMemo->UnicodeText(), "Другой вопрос");
+    EXPECT_NE(form.Caption().find(Utf8ToCp1251(HostPathOf(other))), std::string::npos)
+        << form.Caption();
+    EXPECT_EQ(SetFolder::Take(dir_.Path()).Access(), FolderAccess::Writable) << "let go";
+    EXPECT_EQ(SetFolder::Take(other).Access(), FolderAccess::Busy) << "held";
+    // A save goes to the set now open.
+    forms::testing::Click(*form.TickBoxes[9]);
+    const std::string key1 = Key(1);
+    forms::testing::PressShortcut("Ctrl+S");
+    EXPECT_EQ(Key(1), key1);
+    EXPECT_NE(Slurp(other / "Answer/Answer 1.txt"), key1);
+    // The same folder again: its own lock does not make it busy.
+    forms::testing::Click(*form.OpenButton);
+    EXPECT_EQ(form.AccessLabel->Caption(), "");
+    forms::testing::Click(*form.TickBoxes[8]);
+    EXPECT_TRUE(form.Save());
+    EXPECT_TRUE(said_.empty()) << said_[0];
+}
+
+// With unsaved changes it asks first: Отмена stays with them, Нет drops them and opens the other.
+// A folder that cannot be entered is said so and the set stays.
+TEST_F(EditorFolders, OpenAsksAboutUnsavedChangesFirst) {
+    const fs::path other = OtherSet();
+    const std::string key1 = Key(1);
+    TEditorForm& form = Open();
+    forms::testing::Click(*form.TickBoxes[9]);
+    TAnswer answer = TAnswer::Cancel;
+    std::vector<std::string> questions;
+    Application->SetAnswerer([&](const std::string& text) {
+        questions.push_back(text);
+        return answer;
+    });
+    Choose(HostPathOf(other));
+    forms::testing::Click(*form.OpenButton);
+    EXPECT_EQ(questions, std::vector<std::string>{Utf8ToCp1251("Сохранить изменения?")});
+    EXPECT_TRUE(form.Set().Changed());
+    EXPECT_NE(form.TextMemo->UnicodeText(), "Другой вопрос");
+
+    Choose(HostPathOf(dir_.Path() / "нет такой папки"));
+    answer = TAnswer::No;
+    forms::testing::Click(*form.OpenButton);
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_EQ(said_[0].rfind(Utf8ToCp1251("Папка не открыта: "), 0), 0u) << said_[0];
+    EXPECT_EQ(SetFolder::Take(dir_.Path()).Access(), FolderAccess::Busy) << "still held";
+
+    Choose(HostPathOf(other));
+    forms::testing::Click(*form.OpenButton);
+    EXPECT_EQ(form.TextMemo->UnicodeText(), "Другой вопрос");
+    EXPECT_FALSE(form.Set().Changed());
+    EXPECT_EQ(Key(1), key1) << "Нет: not saved";
+}
+
+// A folder without a set opens as fifteen empty questions and offers «Новый тест…»: Да starts
+// from a copy of the sample, Нет from empty questions again, Отмена keeps what is there. Nothing
+// is written until the save, which makes a set check passes.
+TEST_F(EditorFolders, AFolderWithoutASetOffersANewTest) {
+    const fs::path empty = dir_.Path() / "пусто";
+    fs::create_directory(empty);
+    std::string why;
+    ASSERT_TRUE(EnterFolder(HostPathOf(empty), why)) << why;
+    TEditorForm& form = Open();
+    EXPECT_TRUE(form.NewTestButton->Enabled());
+    EXPECT_NE(form.AccessLabel->Caption().find(Utf8ToCp1251("теста нет")), std::string::npos);
+    for (int n = 1; n <= QuestionCount; ++n) EXPECT_EQ(form.Set().Question(n).Text, "") << n;
+    EXPECT_NE(form.QuestionButtons[1]->Caption().find('!'), std::string::npos);
+
+    TAnswer answer = TAnswer::Yes;
+    Application->SetAnswerer([&](const std::string&) { return answer; });
+    forms::testing::Click(*form.NewTestButton);
+    ASSERT_EQ(said_.size(), 1u) << "no sample known";
+    EXPECT_EQ(said_[0], Utf8ToCp1251("Пример не взят: пример не установлен вместе с редактором."));
+    EXPECT_FALSE(form.Set().Changed());
+
+    form.SampleFolder = testing::kSample;
+    forms::testing::Click(*form.NewTestButton);
+    EXPECT_EQ(said_.size(), 1u);
+    EXPECT_TRUE(fs::is_empty(empty)) << "nothing written before the save";
+    EXPECT_EQ(Lines(*form.FindingsList),
+              std::vector<std::string>{"Ошибок и замечаний нет: тест можно проводить."});
+    answer = TAnswer::Cancel;
+    forms::testing::Click(*form.NewTestButton);
+    EXPECT_TRUE(form.Set().Changed()) << "Отмена keeps the copy";
+    answer = TAnswer::No;
+    forms::testing::Click(*form.NewTestButton);
+    EXPECT_FALSE(form.Set().Changed()) << "Нет: empty questions again";
+    answer = TAnswer::Yes;
+    forms::testing::Click(*form.NewTestButton);
+
+    forms::testing::PressShortcut("Ctrl+S");
+    EXPECT_EQ(said_.size(), 1u);
+    EXPECT_FALSE(form.NewTestButton->Enabled()) << "a set now";
+    const EditedSet sample = [] {
+        testing::TempDir copy;
+        testing::CopySample(copy);
+        return EditedSet::Open();
+    }();
+    for (int n = 1; n <= QuestionCount; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(form.Set().Question(n).Text, sample.Question(n).Text);
+        EXPECT_EQ(form.Set().Question(n).Ticks, sample.Question(n).Ticks);
+        TBitmap mine, theirs;
+        // Each as the program finds it (the sample's "Pic 1.Bmp" among them).
+        const auto found = [&](const fs::path& set) {
+            return FsPath(ResolveFormedPathIn(HostPathOf(set), PicturePath(n)).HostPath);
+        };
+        ASSERT_TRUE(ReadPictureFile(found(empty), mine, why)) << why;
+        ASSERT_TRUE(ReadPictureFile(found(testing::kSample), theirs, why)) << why;
+        EXPECT_EQ(mine.Pixels, theirs.Pixels);
+    }
+    const auto findings = check::CheckDataSetIn(empty);
+    ASSERT_TRUE(findings.has_value());
+    for (const check::Finding& finding : *findings)
+        EXPECT_EQ(finding.Level, check::Severity::Ok) << finding.File;
 }
 
 }  // namespace
