@@ -77,9 +77,9 @@ TEditorForm::TEditorForm() {
     PictureButton->OnClick = [this] { ChoosePicture(); };
     SaveButton = new TButton(this, 744, 336, 75, 25, InCp1251Text("Сохранить"));
     SaveButton->OnClick = [this] { Save(); };
-    OpenButton = new TButton(this, 652, 8, 80, 25, InCp1251Text("Открыть…"));
+    OpenButton = new TButton(this, 640, 8, 80, 25, InCp1251Text("Открыть…"));
     OpenButton->OnClick = [this] { ChooseFolder(); };
-    NewTestButton = new TButton(this, 736, 8, 83, 25, InCp1251Text("Новый тест…"));
+    NewTestButton = new TButton(this, 726, 8, 93, 25, InCp1251Text("Новый тест…"));
     NewTestButton->OnClick = [this] { NewTest(); };
     AccessLabel = new TLabel(this, 8, 370, 811, 13, "");
     FindingsList = new TListBox(this, 8, 388, 811, 124);

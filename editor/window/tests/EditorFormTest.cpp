@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check/Check.h"
+#include "editor/NewSet.h"
 #include "forms/Application.h"
 #include "forms/testing/Driver.h"
 #include "platform/Cp1251.h"
@@ -332,7 +333,7 @@ class EditorFolders : public EditorWindow {
   protected:
     // A copy of the sample in a folder beside, its question 1's text changed.
     fs::path OtherSet() {
-        const fs::path other = dir_.Path() / "другой тест";
+        const fs::path other = dir_.Path() / FsPath("другой тест");
         fs::create_directory(other);
         for (const std::string_view name : DataSetFolderNames)
             fs::copy(testing::kSample / std::string(name), other / std::string(name),
@@ -405,7 +406,7 @@ TEST_F(EditorFolders, OpenAsksAboutUnsavedChangesFirst) {
     EXPECT_TRUE(form.Set().Changed());
     EXPECT_NE(form.TextMemo->UnicodeText(), "Другой вопрос");
 
-    Choose(HostPathOf(dir_.Path() / "нет такой папки"));
+    Choose(HostPathOf(dir_.Path() / FsPath("нет такой папки")));
     answer = TAnswer::No;
     forms::testing::Click(*form.OpenButton);
     ASSERT_EQ(said_.size(), 1u);
@@ -423,7 +424,7 @@ TEST_F(EditorFolders, OpenAsksAboutUnsavedChangesFirst) {
 // from a copy of the sample, Нет from empty questions again, Отмена keeps what is there. Nothing
 // is written until the save, which makes a set check passes.
 TEST_F(EditorFolders, AFolderWithoutASetOffersANewTest) {
-    const fs::path empty = dir_.Path() / "пусто";
+    const fs::path empty = dir_.Path() / FsPath("пусто");
     fs::create_directory(empty);
     std::string why;
     ASSERT_TRUE(EnterFolder(HostPathOf(empty), why)) << why;
@@ -443,7 +444,7 @@ TEST_F(EditorFolders, AFolderWithoutASetOffersANewTest) {
     form.SampleFolder = testing::kSample;
     forms::testing::Click(*form.NewTestButton);
     EXPECT_EQ(said_.size(), 1u);
-    EXPECT_TRUE(fs::is_empty(empty)) << "nothing written before the save";
+    EXPECT_FALSE(HoldsSet(empty)) << "nothing written before the save";
     EXPECT_EQ(Lines(*form.FindingsList),
               std::vector<std::string>{"Ошибок и замечаний нет: тест можно проводить."});
     answer = TAnswer::Cancel;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A teacher's walk in the real editor window under Xvfb with a window manager, driven with
-# xdotool: a copy of the sample opened, question 3's text changed, a photo chosen in the real file
+# xdotool: started from the menu with no folder, the editor makes ~/geotest and opens it as a new
+# test; a copy of the sample opened with «Открыть…» in the real folder dialog, question 3's text
+# changed, a photo chosen in the real file
 # dialog, other letters ticked, saved with Ctrl+S, the window closed. Then check passes, the
 # pupil's program reads the new text and the new picture, and a run is scored by the new key.
 # Usage: editor_walk_test.sh GEOTEST_EDITOR GEOTEST_CLI XCLIENT SAMPLE_DIR SCREENSHOT_DIR
@@ -12,22 +14,41 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../../screens/tests/xtest_lib.sh"
 use_display_with_wm
 start_atspi || { fail "the accessibility bus did not start"; finish; exit; }
 
-set_dir="$work/Тест 9 класс"
+# The teacher's home has a Russian name; the set's folder is typed into the folder dialog.
+home="$work/Учитель"
+mkdir -p "$home"
+set_dir="$work/set9"
 mkdir -p "$set_dir"
 cp -r "$sample/Question" "$sample/Pic" "$sample/Answer" "$set_dir/"
 convert -size 800x600 xc:'#2040c0' "$work/photo.png"
 old_picture=$(md5sum <"$set_dir/Pic/Pic 3.bmp")
 old_key4=$(md5sum <"$set_dir/Answer/Answer 4.txt")
 
-"$editor" "$set_dir" 2>/dev/null &
+HOME="$home" "$editor" 2>/dev/null &
 pid=$!
-if ! window=$(wait_window "Редактор теста — $set_dir"); then
-  fail "the editor's window did not appear"
+if ! window=$(wait_window "Редактор теста — $home/geotest"); then
+  fail "the editor's window did not appear on ~/geotest"
   finish
   exit
 fi
 settle
-pass "the editor opens the folder given"
+pass "with no folder given, the editor opens ~/geotest"
+check "~/geotest is made, empty: nothing is written before a save" \
+  '[ -d "$home/geotest" ] && [ -z "$(ls -A "$home/geotest")" ]'
+
+click "$window" $((640 + 40)) $((8 + 12))
+if wait_window "Папка теста" >/dev/null; then
+  settle
+  xdotool type --delay 10 "$set_dir"
+  xdotool key Return
+  wait_gone "Папка теста" && pass "the folder dialog takes the folder and closes" ||
+    fail "the folder dialog stayed open"
+else
+  fail "no folder dialog for «Открыть…»"
+fi
+wait_window "Редактор теста — $set_dir" >/dev/null &&
+  pass "«Открыть…» opens the chosen folder's set" || fail "the chosen folder was not opened"
+settle
 # What a screen reader finds of it.
 while IFS= read -r line; do
   case $line in PASS:*) pass "${line#PASS: }" ;; FAIL:*) fail "${line#FAIL: }" ;; esac
@@ -35,7 +56,7 @@ done < <(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../../../screens/tests
   editor "Редактор теста — $set_dir")
 
 # Question 3, its text changed at the end.
-click "$window" $((8 + 36 * 2 + 16)) 20
+click "$window" $((8 + 40 * 2 + 19)) 20
 click "$window" 240 340
 xdotool key ctrl+End
 # Typed in a Russian layout: with an English one xdotool remaps a key per letter and letters drop.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows editor in its real window under Wine, driven with xdotool: a set opened, question
-# 3's text changed, a photo chosen in Windows' own file dialog, other letters ticked, saved with
+# The Windows editor in its real window under Wine, driven with xdotool: started on a folder
+# without a set, a set opened with «Открыть…» in Windows' own folder dialog, question 3's text
+# changed, a photo chosen in Windows' own file dialog, other letters ticked, saved with
 # Ctrl+S, the window closed through the window manager; then the files are the teacher's and
 # check passes. Runs on the display of DISPLAY when a window manager answers there
 # (scripts/test-windows.sh gives one), else on an Xvfb of its own with openbox. WINEPREFIX as the
@@ -23,9 +24,11 @@ old_picture=$(md5sum <"$set_dir/Pic/Pic 3.bmp")
 old_key4=$(md5sum <"$set_dir/Answer/Answer 4.txt")
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
 
-(cd "$set_dir" && exec "$wine" "$editor" "$(windows_path "$set_dir")" 2>/dev/null) &
+first="$work/first"
+mkdir -p "$first"
+(cd "$first" && exec "$wine" "$editor" "$(windows_path "$first")" 2>/dev/null) &
 pid=$!
-if ! window=$(wait_window "Редактор теста — .*"); then
+if ! window=$(wait_window "Редактор теста — .*first"); then
   fail "the editor's window did not appear"
   finish
   exit
@@ -33,7 +36,22 @@ fi
 sleep 1
 pass "the editor opens the folder given"
 
-click "$window" $((8 + 36 * 2 + 16)) 20
+click "$window" $((640 + 40)) $((8 + 12))
+if wait_window "Папка теста" >/dev/null; then
+  sleep 1
+  xdotool type --delay 20 "$(windows_path "$set_dir")"
+  xdotool key Return
+  wait_gone "Папка теста" && pass "Windows' folder dialog takes the folder and closes" ||
+    fail "the folder dialog stayed open"
+else
+  fail "no folder dialog for «Открыть…»"
+fi
+wait_window "Редактор теста — .*set" >/dev/null &&
+  pass "«Открыть…» opens the chosen folder's set" || fail "the chosen folder was not opened"
+check "nothing is written into the first folder" '[ -z "$(ls -A "$first")" ]'
+sleep 0.5
+
+click "$window" $((8 + 40 * 2 + 19)) 20
 click "$window" 240 340
 xdotool key ctrl+End
 xdotool type --delay 40 " Changed by the teacher."
