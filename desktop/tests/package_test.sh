@@ -13,8 +13,9 @@ fi
 deb=$(ls "$out"/${name}_*.deb)
 
 files=$(dpkg-deb -c "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }')
-for f in ./usr/bin/geotest ./usr/bin/geotest-cli ./usr/share/applications/geotest.desktop \
-         ./usr/libexec/geotest/geotest-start ./usr/share/man/man1/geotest.1.gz ./usr/share/man/man1/geotest-cli.1.gz \
+for f in ./usr/bin/geotest ./usr/bin/geotest-cli ./usr/bin/geotest-editor ./usr/share/applications/geotest.desktop \
+         ./usr/share/applications/geotest-editor.desktop ./usr/libexec/geotest/geotest-start \
+         ./usr/share/man/man1/geotest.1.gz ./usr/share/man/man1/geotest-cli.1.gz ./usr/share/man/man1/geotest-editor.1.gz \
          ./usr/share/doc/$name/copyright ./usr/share/doc/$name/changelog.gz \
          ./usr/share/icons/hicolor/32x32/apps/geotest.png "./usr/share/geotest/sample/Pic/Pic 15.bmp" \
          "./usr/share/geotest/sample/Answer/Answer 1.txt" "./usr/share/geotest/sample/Question/Question 9.txt"; do
@@ -37,6 +38,10 @@ expect grep -qx 'Name=Тест по географии' "$entry"
 expect grep -qx 'Exec=/usr/libexec/geotest/geotest-start' "$entry"
 expect grep -q '^Keywords=.*география' "$entry"
 expect desktop-file-validate "$entry"
+editor_entry="$out/root/usr/share/applications/geotest-editor.desktop"
+expect grep -qx 'Name=Редактор теста' "$editor_entry"
+expect grep -qx 'Exec=geotest-editor' "$editor_entry"
+expect desktop-file-validate "$editor_entry"
 
 # The menu's launcher starts the program in ~/geotest when it holds a data set (its three
 # folders, in any letter case), else in the sample.

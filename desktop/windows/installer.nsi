@@ -93,9 +93,11 @@ Section
   ${If} ${RunningX64}
     File "${X64}/geotest.exe"
     File "${X64}/geotest-cli.exe"
+    File "${X64}/geotest-editor.exe"
   ${Else}
     File "${X86}/geotest.exe"
     File "${X86}/geotest-cli.exe"
+    File "${X86}/geotest-editor.exe"
   ${EndIf}
   ; The sample stays beside the programs, for a teacher who wants it back.
   SetOutPath "$INSTDIR\sample"
@@ -107,6 +109,8 @@ Section
   ; The shortcut starts the program in the data set's folder.
   SetOutPath "$DOCUMENTS\geotest"
   CreateShortCut "${MENU_FOLDER}\${PRODUCT}.lnk" "$INSTDIR\geotest.exe"
+  ; The teacher's editor opens the same folder.
+  CreateShortCut "${MENU_FOLDER}\Редактор теста.lnk" "$INSTDIR\geotest-editor.exe" '"$DOCUMENTS\geotest"'
   SetOutPath "$INSTDIR"
   CreateShortCut "${MENU_FOLDER}\Удалить „${PRODUCT}“.lnk" "$INSTDIR\Uninstall.exe"
 
@@ -126,10 +130,12 @@ SectionEnd
 Section "Uninstall"
   Delete "$INSTDIR\geotest.exe"
   Delete "$INSTDIR\geotest-cli.exe"
+  Delete "$INSTDIR\geotest-editor.exe"
   RMDir /r "$INSTDIR\sample"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
   Delete "${MENU_FOLDER}\${PRODUCT}.lnk"
+  Delete "${MENU_FOLDER}\Редактор теста.lnk"
   Delete "${MENU_FOLDER}\Удалить „${PRODUCT}“.lnk"
   RMDir "${MENU_FOLDER}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -42,6 +42,7 @@ msibuild "$msi" \
   -q "UPDATE Property SET Value = '$product' WHERE Property = 'ProductName'" \
   -q "UPDATE Property SET Value = 'Проект geotest' WHERE Property = 'Manufacturer'" \
   -q "UPDATE Shortcut SET Name = 'geotest|$product' WHERE Shortcut = 'StartMenuShortcut'" \
+  -q "UPDATE Shortcut SET Name = 'editor|Редактор теста' WHERE Shortcut = 'EditorShortcut'" \
   -q "UPDATE LaunchCondition SET Description = 'Уже установлена более новая версия программы «$product». Чтобы установить эту, сначала удалите ту в «Приложениях».' WHERE Description = 'DOWNGRADE'"
 # A package of the same version replaces the installed one as a newer would (wixl has no
 # AllowSameVersionUpgrades): two entries of one program would leave the older one's files.

@@ -347,15 +347,16 @@ int RunEditor(int argc, char** argv) {
         std::error_code ec;
         fs::create_directories(FsPath(folder), ec);
     }
-    std::string why;
-    if (!EnterFolder(folder, why)) {
-        std::fprintf(stderr, "geotest-editor: не удаётся открыть папку «%s»: %s\n", folder.c_str(),
-                     why.c_str());
-        return 2;
-    }
     TApplication application(argc, argv);
     application.Initialize();
     application.Title = InCp1251Text("Редактор теста");
+    if (std::string why; !EnterFolder(folder, why)) {
+        const std::string message = "Не удаётся открыть папку «" + folder + "»: " + why;
+        std::fprintf(stderr, "geotest-editor: %s\n", message.c_str());
+        // Started from a menu or a shortcut, no one reads the terminal.
+        application.ShowException(InCp1251Text(message));
+        return 2;
+    }
     application.SetIcon(geotest_xpm);
     TEditorForm* form = nullptr;
     application.CreateForm(form);

@@ -91,7 +91,7 @@ link_text() {
 }
 # The all-users Start menu's shortcut: ProgramData's on Windows, the user's under Wine.
 shortcut() {
-  find "$drive/ProgramData" "$drive/users" -path "*/Start Menu/Programs/$product.lnk" 2>/dev/null | head -1
+  find "$drive/ProgramData" "$drive/users" -path "*/Start Menu/Programs/${1:-$product}.lnk" 2>/dev/null | head -1
 }
 # A folder's files and their contents, to compare before and after.
 listing() { (cd "$1" 2>/dev/null && find . -type f -exec md5sum {} + | LC_ALL=C sort -k2); }
@@ -108,7 +108,7 @@ install_silently() {
   check "the $bits-bit package installs silently with exit code 0 (got $rc)" '[ "$rc" = 0 ]'
   check "its programs are the $bits-bit zip's, in ${dir#"$drive/"}, none in ${other#"$drive/"}" \
     'cmp -s "$dir/geotest.exe" "$zip/geotest.exe" && cmp -s "$dir/geotest-cli.exe" "$zip/geotest-cli.exe" &&
-     [ ! -e "$other" ]'
+     cmp -s "$dir/geotest-editor.exe" "$zip/geotest-editor.exe" && [ ! -e "$other" ]'
 }
 
 # ---- The 64-bit package: install, the program on the sample, repair, uninstall ---------------
@@ -120,6 +120,10 @@ link=$(shortcut)
 check "the Start menu's «$product» starts Program Files\\geotest\\geotest.exe in the shared Documents' geotest" \
   '[ -n "$link" ] && grep -q "C:\\\\Program Files\\\\geotest\\\\geotest.exe" <<<"$(link_text "$link")" &&
    grep -q "C:\\\\users\\\\Public\\\\Documents\\\\geotest" <<<"$(link_text "$link")"'
+editor_link=$(shortcut "Редактор теста")
+check "the Start menu's «Редактор теста» starts geotest-editor.exe on the shared Documents' geotest" \
+  '[ -n "$editor_link" ] && grep -q "C:\\\\Program Files\\\\geotest\\\\geotest-editor.exe" <<<"$(link_text "$editor_link")" &&
+   grep -q "\"C:\\\\users\\\\Public\\\\Documents\\\\geotest\\\\.\"" <<<"$(link_text "$editor_link")"'
 check "one uninstall entry, named «$product», published by «Проект geotest», version $version" \
   '[ "$(entry_value DisplayName)" = "$product" ] && [ "$(entry_value Publisher)" = "Проект geotest" ] &&
    [ "$(entry_value DisplayVersion)" = "$version" ]'
@@ -161,8 +165,9 @@ check "a repair leaves the data set's folder as the teacher left it" '[ "$(listi
 code=$(product_code "$msi64")
 msiexec /x "$code" /qn
 check "msiexec /x {ProductCode} /qn ends with 0 (got $rc)" '[ "$rc" = 0 ]'
-check "uninstalling removes the programs, the sample beside them, the shortcut and the entry" \
-  '[ ! -e "$program_dir" ] && [ -z "$(shortcut)" ] && [ "$(entry_count)" = 0 ]'
+check "uninstalling removes the programs, the sample beside them, the shortcuts and the entry" \
+  '[ ! -e "$program_dir" ] && [ -z "$(shortcut)" ] && [ -z "$(shortcut "Редактор теста")" ] &&
+   [ "$(entry_count)" = 0 ]'
 check "uninstalling leaves the data set's folder as the teacher left it" \
   '[ "$(listing "$documents")" = "$before" ]'
 
@@ -178,6 +183,9 @@ link=$(shortcut)
 check "the shortcut starts the program in TESTDIR" \
   '[ -n "$link" ] && grep -q "C:\\\\tests\\\\geo" <<<"$(link_text "$link")" &&
    ! grep -q "Documents" <<<"$(link_text "$link")"'
+editor_link=$(shortcut "Редактор теста")
+check "the editor's shortcut opens TESTDIR" \
+  '[ -n "$editor_link" ] && grep -q "\"C:\\\\tests\\\\geo\\\\.\"" <<<"$(link_text "$editor_link")"'
 check "a TESTDIR that holds a test (half copied) is not touched, and no other folder is made" \
   '[ "$(listing "$drive/tests/geo")" = "$before" ] && [ ! -e "$documents" ]'
 msiexec /x 'Z:'"$msi64" /qn

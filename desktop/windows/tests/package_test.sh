@@ -22,13 +22,13 @@ for bits in 64 32; do
   [ -n "$zip" ] || { fail "no win$bits zip in $build: run scripts/build-windows.sh"; continue; }
   unzip -q "$zip" -d "$work/zip$bits"
   top="$work/zip$bits/$(ls "$work/zip$bits")"
-  expected=$( { echo geotest.exe; echo geotest-cli.exe; echo "$data_files"; } | sort)
+  expected=$( { echo geotest.exe; echo geotest-cli.exe; echo geotest-editor.exe; echo "$data_files"; } | sort)
   actual=$(cd "$top" && find . -type f | sed 's|^\./||' | sort)
   check "the win$bits zip's top folder holds the programs beside the data set, nothing else" \
     '[ "$actual" = "$expected" ]'
   tools=x86_64-w64-mingw32 arch=amd64
   [ $bits = 32 ] && tools=i686-w64-mingw32 arch=x86
-  for exe in geotest.exe geotest-cli.exe; do
+  for exe in geotest.exe geotest-cli.exe geotest-editor.exe; do
     dlls=$("$tools-objdump" -p "$top/$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' |
            grep -vxE 'kernel32.dll|user32.dll|gdi32.dll|comctl32.dll|comdlg32.dll|ole32.dll|oleacc.dll|msvcrt.dll|advapi32.dll|shell32.dll')
     check "win$bits $exe needs no DLL beyond Windows' own${dlls:+ (needs: $dlls)}" '[ -z "$dlls" ]'
@@ -69,6 +69,7 @@ check "the installer ends with 0" '[ $? -eq 0 ]'
 check "the 64-bit zip's programs are in Program Files, not Program Files (x86)" \
   'cmp -s "$program_dir/geotest.exe" "$work"/zip64/*/geotest.exe &&
    cmp -s "$program_dir/geotest-cli.exe" "$work"/zip64/*/geotest-cli.exe &&
+   cmp -s "$program_dir/geotest-editor.exe" "$work"/zip64/*/geotest-editor.exe &&
    [ -f "$program_dir/Uninstall.exe" ] && [ ! -e "$drive/Program Files (x86)/geotest" ]'
 # A shell link's target and working folder, as it stores them.
 link_text() {
@@ -78,6 +79,10 @@ link="$menu_dir/Тест по географии.lnk"
 check "the Start menu's «Тест по географии» starts geotest.exe in the shared Documents' geotest folder" \
   '[ -f "$link" ] && grep -q "C:\\\\Program Files\\\\geotest\\\\geotest.exe" <<<"$(link_text "$link")" &&
    grep -q "C:\\\\users\\\\Public\\\\Documents\\\\geotest" <<<"$(link_text "$link")"'
+editor_link="$menu_dir/Редактор теста.lnk"
+check "the Start menu's «Редактор теста» starts geotest-editor.exe on the shared Documents' geotest folder" \
+  '[ -f "$editor_link" ] && grep -q "C:\\\\Program Files\\\\geotest\\\\geotest-editor.exe" <<<"$(link_text "$editor_link")" &&
+   grep -q "\"C:\\\\users\\\\Public\\\\Documents\\\\geotest\"" <<<"$(link_text "$editor_link")"'
 uninstall_link="$menu_dir/Удалить „Тест по географии“.lnk"
 check "the Start menu's «Удалить „Тест по географии“» starts the uninstaller" \
   '[ -f "$uninstall_link" ] && grep -q "Uninstall.exe" <<<"$(link_text "$uninstall_link")"'

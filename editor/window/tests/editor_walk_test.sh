@@ -113,4 +113,18 @@ check "a run is scored by the new key" \
 check "the old key's answer is now wrong" \
   '! answers БЕ | "$cli" run "$set_dir" | grep -q "Количество ошибок: 0"'
 
+# A folder that cannot be opened, as a shortcut to a share out of reach would give: said in a
+# box (no one reads a terminal behind a menu), and the editor ends with 2.
+"$editor" "$work/нет такой папки" 2>/dev/null &
+pid=$!
+if box=$(wait_window "Редактор теста"); then
+  settle
+  xdotool key --window "$box" Return
+  wait_exit "$pid"
+  check "a folder that cannot be opened is said in a box, and the editor ends with 2" '[ "$code" = 2 ]'
+else
+  fail "no box for a folder that cannot be opened"
+  kill "$pid" 2>/dev/null
+fi
+
 finish
