@@ -77,19 +77,25 @@ bool WriteStaging(const fs::path& target, const fs::path& staging,
 
 }  // namespace
 
-std::vector<check::Finding> CheckEdited(const fs::path& target, const EditedSet& set,
-                                        std::error_code& ec) {
+bool WithEditedCopy(const fs::path& target, const EditedSet& set,
+                    const std::function<void(const fs::path&)>& use, std::error_code& ec) {
     std::vector<std::string> old = DataSetFoldersIn(target, ec), fresh;
-    if (ec) return {};
+    if (ec) return false;
     const std::optional<fs::path> scratch = ScratchFolder(ec);
-    if (!scratch) return {};
-    std::optional<std::vector<check::Finding>> findings;
-    if (WriteStaging(target, *scratch / "set", old, fresh, set, false, ec)) {
-        findings = check::CheckDataSetIn(*scratch / "set");
-        if (!findings) ec = std::make_error_code(std::errc::io_error);
-    }
+    if (!scratch) return false;
+    const bool made = WriteStaging(target, *scratch / "set", old, fresh, set, false, ec);
+    if (made) use(*scratch / "set");
     std::error_code cleanUp;
     fs::remove_all(*scratch, cleanUp);
+    return made;
+}
+
+std::vector<check::Finding> CheckEdited(const fs::path& target, const EditedSet& set,
+                                        std::error_code& ec) {
+    std::optional<std::vector<check::Finding>> findings;
+    const bool made = WithEditedCopy(
+        target, set, [&](const fs::path& copy) { findings = check::CheckDataSetIn(copy); }, ec);
+    if (made && !findings) ec = std::make_error_code(std::errc::io_error);
     return findings ? *findings : std::vector<check::Finding>{};
 }
 

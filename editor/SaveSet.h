@@ -8,6 +8,7 @@
 // are kept.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -60,6 +61,12 @@ struct SaveResult {
 
 // Saves set's changes into the data set in the folder.
 SaveResult SaveSet(const SetFolder& folder, const EditedSet& set);
+
+// Makes the set as a save would make it in a scratch folder, runs use on that folder and removes
+// it again; the data set itself is only read. False, with ec set, when the copy cannot be made.
+bool WithEditedCopy(const std::filesystem::path& target, const EditedSet& set,
+                    const std::function<void(const std::filesystem::path&)>& use,
+                    std::error_code& ec);
 
 // What check finds in the set as a save would make it, everything as check words it but for a
 // build's leftovers, which taking the folder clears. The set is copied

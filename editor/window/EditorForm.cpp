@@ -75,6 +75,8 @@ TEditorForm::TEditorForm() {
     }
     PictureButton = new TButton(this, 744, 288, 75, 25, InCp1251Text("Рисунок…"));
     PictureButton->OnClick = [this] { ChoosePicture(); };
+    PupilViewButton = new TButton(this, 592, 288, 144, 25, InCp1251Text("Как увидит ученик"));
+    PupilViewButton->OnClick = [this] { ShowAsPupil(); };
     SaveButton = new TButton(this, 744, 336, 75, 25, InCp1251Text("Сохранить"));
     SaveButton->OnClick = [this] { Save(); };
     OpenButton = new TButton(this, 640, 8, 80, 25, InCp1251Text("Открыть…"));
@@ -95,8 +97,8 @@ TEditorForm::TEditorForm() {
                  TickBoxes[0],        TickBoxes[1],        TickBoxes[2],
                  TickBoxes[3],        TickBoxes[4],        TickBoxes[5],
                  TickBoxes[6],        TickBoxes[7],        TickBoxes[8],
-                 TickBoxes[9],        PictureButton,       SaveButton,
-                 FindingsList});
+                 TickBoxes[9],        PictureButton,       PupilViewButton,
+                 SaveButton,          FindingsList});
     OnCloseQuery = [this] { return MayClose(); };
     AddShortcut("Ctrl+S", [this] { Save(); });
     AddShortcut("Ctrl+PgUp", [this] {
@@ -166,6 +168,7 @@ void TEditorForm::ShowQuestion(int n) {
     for (int k = 0; k < OptionCount; ++k)
         TickBoxes[static_cast<std::size_t>(k)]->SetChecked(question.Ticks[k]);
     ShowMarks();
+    if (pupilView_ != nullptr && pupilView_->Visible()) ShowAsPupil();
 }
 
 void TEditorForm::ShowMarks() {
@@ -177,6 +180,19 @@ void TEditorForm::ShowMarks() {
         QuestionButtons[static_cast<std::size_t>(n - 1)]->SetCaption(
             n == current_ ? "[" + mark + "]" : mark);
     }
+}
+
+void TEditorForm::ShowAsPupil() {
+    std::error_code ec;
+    const TBitmap screen = PupilScreenOf(folder_.Path(), set_, current_, ec);
+    if (ec) {
+        Application->ShowException(
+            InCp1251Text("Экран ученика не показан: " + cli::FailureText(ec)));
+        return;
+    }
+    if (pupilView_ == nullptr) Application->CreateForm(pupilView_);
+    pupilView_->ShowScreen(current_, screen);
+    pupilView_->Show();
 }
 
 void TEditorForm::ChooseFolder() {
@@ -268,6 +284,7 @@ void TEditorForm::UpdateFindings() {
     if (lines.empty()) add("Ошибок и замечаний нет: тест можно проводить.", 0, check::Severity::Ok);
     FindingsList->SetItems(lines);
     ShowMarks();
+    if (pupilView_ != nullptr && pupilView_->Visible()) ShowAsPupil();
 }
 
 void TEditorForm::FindingChosen() {

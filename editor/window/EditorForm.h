@@ -13,6 +13,7 @@
 #include "check/Check.h"
 #include "editor/EditedSet.h"
 #include "editor/SaveSet.h"
+#include "editor/window/PupilView.h"
 #include "forms/Button.h"
 #include "forms/CheckBox.h"
 #include "forms/Form.h"
@@ -43,7 +44,8 @@ class TEditorForm : public forms::TForm {
     forms::TButton* SaveButton;
     forms::TButton* OpenButton;     // "Открыть…": another folder's set
     forms::TButton* NewTestButton;  // "Новый тест…": offered where the folder holds no set
-    forms::TLabel* AccessLabel;     // why the set cannot be saved here, when it cannot
+    forms::TButton* PupilViewButton;  // "Как увидит ученик"
+    forms::TLabel* AccessLabel;       // why the set cannot be saved here, when it cannot
     forms::TListBox* FindingsList;
 
     int Current() const { return current_; }
@@ -55,6 +57,10 @@ class TEditorForm : public forms::TForm {
     // Asks for another folder and opens its set in place of this one, asking first whether to
     // save unsaved changes. A folder without a set opens as fifteen empty questions.
     void ChooseFolder();
+    // The pupil's question screen for the question shown, with the unsaved changes, in a window
+    // of its own (made once, kept up to date while shown).
+    void ShowAsPupil();
+    TPupilViewForm* PupilView() const { return pupilView_; }
     // Where the folder holds no set: asks whether to start from a copy of the sample (Да) or
     // from fifteen empty questions (Нет). Nothing is written until the teacher saves.
     void NewTest();
@@ -82,6 +88,7 @@ class TEditorForm : public forms::TForm {
     EditedSet set_;
     int current_ = 1;
     std::vector<int> findingQuestions_;
+    TPupilViewForm* pupilView_ = nullptr;
     // The gravest finding of each question, by its number; at 0, the set's own.
     std::array<check::Severity, QuestionCount + 1> worst_{};
 };

@@ -329,6 +329,45 @@ TEST_F(EditorWindow, TheCurrentQuestionsButtonIsMarked) {
     EXPECT_EQ(captions(), want);
 }
 
+// «Как увидит ученик» shows the pupil's screen with the unsaved change: the one the pupil's
+// program draws once it is saved. It follows the teacher to the next question, and what the
+// program would say of a broken question is said.
+TEST_F(EditorWindow, ThePupilsViewShowsTheUnsavedQuestionAsThePupilsProgramWill) {
+    TEditorForm& form = Open();
+    forms::testing::Click(*form.QuestionButtons[2]);
+    forms::testing::Click(*form.TextMemo);
+    forms::testing::PressShortcut("Ctrl+PgUp");  // to 2 and back: the caret at the start
+    forms::testing::PressShortcut("Ctrl+PgDown");
+    forms::testing::TypeUnicode("Новая строка\n");
+    forms::testing::Click(*form.PupilViewButton);
+    TPupilViewForm* view = form.PupilView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Visible());
+    EXPECT_EQ(view->Caption(), Utf8ToCp1251("Как увидит ученик: вопрос 3"));
+    const TBitmap shown = view->Screen->Picture();
+    EXPECT_TRUE(said_.empty()) << said_[0];
+
+    const auto drawnByThePupilsProgram = [](int n) {
+        screens::TForm2 pupil;
+        pupil.ShowQuestion(n);
+        return pupil.Snapshot();
+    };
+    EXPECT_FALSE(drawnByThePupilsProgram(3).Pixels == shown.Pixels)
+        << "the change is not saved yet";
+    const std::string question4 = Text(4);
+    ASSERT_TRUE(form.Save()) << said_[0];
+    const TBitmap saved = drawnByThePupilsProgram(3);
+    EXPECT_EQ(saved.Width, shown.Width);
+    EXPECT_TRUE(saved.Pixels == shown.Pixels);
+
+    fs::remove(dir_.Path() / "Pic/Pic 4.bmp");
+    forms::testing::PressShortcut("Ctrl+PgDown");
+    EXPECT_EQ(view->Caption(), Utf8ToCp1251("Как увидит ученик: вопрос 4"));
+    ASSERT_FALSE(said_.empty()) << "the pupil's program's error box for the missing picture";
+    EXPECT_NE(said_.back().find("Pic 4.bmp"), std::string::npos) << said_.back();
+    EXPECT_EQ(Text(4), question4);
+}
+
 class EditorFolders : public EditorWindow {
   protected:
     // A copy of the sample in a folder beside, its question 1's text changed.
