@@ -101,12 +101,8 @@ TEditorForm::TEditorForm() {
                  SaveButton,          FindingsList});
     OnCloseQuery = [this] { return MayClose(); };
     AddShortcut("Ctrl+S", [this] { Save(); });
-    AddShortcut("Ctrl+PgUp", [this] {
-        if (current_ > 1) ShowQuestion(current_ - 1);
-    });
-    AddShortcut("Ctrl+PgDown", [this] {
-        if (current_ < QuestionCount) ShowQuestion(current_ + 1);
-    });
+    AddShortcut("Ctrl+PgUp", [this] { Step(-1); });
+    AddShortcut("Ctrl+PgDown", [this] { Step(+1); });
 }
 
 void TEditorForm::FormCreate() {
@@ -171,6 +167,11 @@ void TEditorForm::ShowQuestion(int n) {
     if (pupilView_ != nullptr && pupilView_->Visible()) ShowAsPupil();
 }
 
+void TEditorForm::Step(int step) {
+    const int n = current_ + step;
+    if (n >= 1 && n <= QuestionCount) ShowQuestion(n);
+}
+
 void TEditorForm::ShowMarks() {
     for (int n = 1; n <= QuestionCount; ++n) {
         const check::Severity level = worst_[static_cast<std::size_t>(n)];
@@ -190,7 +191,10 @@ void TEditorForm::ShowAsPupil() {
             InCp1251Text("Экран ученика не показан: " + cli::FailureText(ec)));
         return;
     }
-    if (pupilView_ == nullptr) Application->CreateForm(pupilView_);
+    if (pupilView_ == nullptr) {
+        Application->CreateForm(pupilView_);
+        pupilView_->OnStep = [this](int step) { Step(step); };
+    }
     pupilView_->ShowScreen(current_, screen);
     pupilView_->Show();
 }

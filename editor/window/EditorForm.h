@@ -54,6 +54,8 @@ class TEditorForm : public forms::TForm {
     const std::vector<int>& FindingQuestions() const { return findingQuestions_; }
 
     void ShowQuestion(int n);
+    // The question step after the one shown (-1: the one before), when there is one.
+    void Step(int step);
     // Asks for another folder and opens its set in place of this one, asking first whether to
     // save unsaved changes. A folder without a set opens as fifteen empty questions.
     void ChooseFolder();

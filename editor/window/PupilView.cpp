@@ -52,6 +52,12 @@ TPupilViewForm::TPupilViewForm() {
     Screen = new TImage(this, 0, 0, kPupilWidth - 2 * DesignFrameWidth,
                         kPupilHeight - DesignCaptionHeight - DesignFrameWidth);
     Screen->SetAccessibleName(Utf8ToCp1251("Экран ученика"));
+    AddShortcut("Ctrl+PgUp", [this] {
+        if (OnStep) OnStep(-1);
+    });
+    AddShortcut("Ctrl+PgDown", [this] {
+        if (OnStep) OnStep(+1);
+    });
 }
 
 void TPupilViewForm::ShowScreen(int n, const TBitmap& screen) {

@@ -3,6 +3,7 @@
 // teacher's unsaved changes, drawn by the pupil's own form as geotest-cli preview draws it.
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "editor/EditedSet.h"
@@ -25,6 +26,9 @@ class TPupilViewForm : public forms::TForm {
     TPupilViewForm();
     void ShowScreen(int n, const TBitmap& screen);
     forms::TImage* Screen;
+    // Ctrl+PageUp (-1) and Ctrl+PageDown (+1) here too: the teacher leafs through the pupil's
+    // screens.
+    std::function<void(int step)> OnStep;
 };
 
 }  // namespace geotest::editor
