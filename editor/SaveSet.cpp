@@ -35,9 +35,9 @@ std::optional<fs::path> ScratchFolder(std::error_code& ec) {
     return std::nullopt;
 }
 
-// The set's folders copied into staging, the changed files written in, all flushed to disk when
-// the copy is to replace the set.
-bool WriteStaging(const fs::path& target, const fs::path& staging,
+// The set's folders in from (old) copied into staging, the changed files written in, all flushed
+// to disk when the copy is to replace a set.
+bool WriteStaging(const fs::path& from, const fs::path& staging,
                   const std::vector<std::string>& old, std::vector<std::string>& fresh,
                   const EditedSet& set, bool flush, std::error_code& ec) {
     fs::remove_all(staging, ec);
@@ -50,9 +50,9 @@ bool WriteStaging(const fs::path& target, const fs::path& staging,
         if (!there) fresh.emplace_back(name);
     }
     for (const std::string& folder : fresh) {
-        const fs::path from = target / FsPath(folder), to = staging / FsPath(folder);
+        const fs::path source = from / FsPath(folder), to = staging / FsPath(folder);
         if (std::find(old.begin(), old.end(), folder) != old.end()) {
-            fs::copy(from, to, fs::copy_options::recursive, ec);
+            fs::copy(source, to, fs::copy_options::recursive, ec);
         } else {
             fs::create_directory(to, ec);
         }
@@ -121,28 +121,29 @@ SetFolder SetFolder::Take(const fs::path& folder) {
     return taken;
 }
 
-SaveResult SaveSet(const SetFolder& folder, const EditedSet& set) {
+namespace {
+
+// The set in from with set's changes, saved into to's folder in place of the set there.
+SaveResult SaveFrom(const fs::path& from, const SetFolder& to, const EditedSet& set) {
     SaveResult result;
-    if (!set.Changed()) {
-        result.Outcome = SaveOutcome::Unchanged;
-        return result;
-    }
     for (int n = 1; n <= QuestionCount; ++n) {
         if (!UnwritableCharacters(set.Question(n).Text).empty()) {
             result.Outcome = SaveOutcome::Unwritable;
             return result;
         }
     }
-    if (folder.Access() != FolderAccess::Writable) {
+    if (to.Access() != FolderAccess::Writable) {
         result.Outcome = SaveOutcome::ReadOnly;
         return result;
     }
-    const fs::path& target = folder.Path();
-    std::vector<std::string> old = DataSetFoldersIn(target, result.Error), fresh;
+    const fs::path& target = to.Path();
+    std::vector<std::string> copied = DataSetFoldersIn(from, result.Error), fresh;
+    if (result.Error) return result;
+    const std::vector<std::string> old = DataSetFoldersIn(target, result.Error);
     if (result.Error) return result;
     const fs::path staging = SwapStaging(target);
     std::error_code cleanUp;
-    if (!WriteStaging(target, staging, old, fresh, set, true, result.Error)) {
+    if (!WriteStaging(from, staging, copied, fresh, set, true, result.Error)) {
         fs::remove_all(staging, cleanUp);
         return result;
     }
@@ -165,6 +166,21 @@ SaveResult SaveSet(const SetFolder& folder, const EditedSet& set) {
     if (!SwapFolders(target, old, fresh, result.Error)) return result;
     result.Outcome = SaveOutcome::Saved;
     return result;
+}
+
+}  // namespace
+
+SaveResult SaveSet(const SetFolder& folder, const EditedSet& set) {
+    if (!set.Changed()) {
+        SaveResult result;
+        result.Outcome = SaveOutcome::Unchanged;
+        return result;
+    }
+    return SaveFrom(folder.Path(), folder, set);
+}
+
+SaveResult SaveSetAs(const fs::path& from, const EditedSet& set, const SetFolder& to) {
+    return SaveFrom(from, to, set);
 }
 
 }  // namespace geotest::editor

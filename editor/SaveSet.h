@@ -68,6 +68,12 @@ bool WithEditedCopy(const std::filesystem::path& target, const EditedSet& set,
                     const std::function<void(const std::filesystem::path&)>& use,
                     std::error_code& ec);
 
+// Saves the whole set as edited (the data set in from with set's changes, every file of its
+// folders) into the folder to holds, in place of any set there, as SaveSet saves: checked
+// first, swapped in whole, changed or not. For «Сохранить в другую папку…» from a set that
+// cannot be saved where it is.
+SaveResult SaveSetAs(const std::filesystem::path& from, const EditedSet& set, const SetFolder& to);
+
 // What check finds in the set as a save would make it, everything as check words it but for a
 // build's leftovers, which taking the folder clears. The set is copied
 // into a scratch folder for it and the scratch removed after; the data set itself is only read.

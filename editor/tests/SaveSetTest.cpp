@@ -45,6 +45,13 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
     return tree;
 }
 
+// Whether the folder holds any of a set's folders.
+bool HoldsSetHere(const fs::path& folder) {
+    for (const char* name : {"Question", "Pic", "Answer"})
+        if (fs::exists(folder / name)) return true;
+    return false;
+}
+
 class SaveSetTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,6 +61,44 @@ class SaveSetTest : public ::testing::Test {
     }
     TempDir dir_;
 };
+
+// «Сохранить в другую папку…»: the whole set as edited goes into a folder of its own, every file
+// of its folders copied byte for byte but the changed one; the set it came from is untouched. An
+// unchanged set is copied too; a folder held by another writer gets nothing.
+TEST_F(SaveSetTest, SavedAsIntoAnotherFolderIsTheWholeSetWithTheChange) {
+    const auto before = Tree(dir_.Path());
+    EditedSet set = EditedSet::Open();
+    set.SetTicks(3, TOptionTicks{true});
+    dir_.MakeDir("copy/inner");
+    const fs::path copy = dir_.Path() / "copy" / "inner";
+    {
+        const SetFolder busy = SetFolder::Take(copy);
+        const SetFolder to = SetFolder::Take(copy);
+        ASSERT_EQ(to.Access(), FolderAccess::Busy);
+        EXPECT_EQ(SaveSetAs(dir_.Path(), set, to).Outcome, SaveOutcome::ReadOnly);
+        EXPECT_FALSE(HoldsSetHere(copy));
+    }
+    const SetFolder to = SetFolder::Take(copy);
+    ASSERT_EQ(to.Access(), FolderAccess::Writable);
+    const SaveResult saved = SaveSetAs(dir_.Path(), set, to);
+    ASSERT_EQ(saved.Outcome, SaveOutcome::Saved) << saved.Error.message();
+    auto after = Tree(dir_.Path());
+    auto copied = Tree(copy);
+    EXPECT_EQ(copied.at("Answer/Answer 3.txt"), "\xC0\r\n");
+    EXPECT_EQ(copied.at("Pic/photo.jpg"), "a teacher's photo") << "the folders' other files too";
+    for (auto& [name, bytes] : before) {
+        if (name.rfind("copy", 0) == 0 || name == "notes.txt") continue;
+        EXPECT_EQ(after.at(name), bytes) << name << ": the set it came from is untouched";
+        if (name != "Answer/Answer 3.txt") EXPECT_EQ(copied.at(name), bytes) << name;
+    }
+    EXPECT_EQ(copied.count("notes.txt"), 0u) << "only the set's folders";
+
+    const fs::path second = dir_.Path() / "second";
+    fs::create_directory(second);
+    EXPECT_EQ(SaveSetAs(dir_.Path(), EditedSet::Open(), SetFolder::Take(second)).Outcome,
+              SaveOutcome::Saved);
+    EXPECT_EQ(Slurp(second / "Answer/Answer 3.txt"), Slurp(dir_.Path() / "Answer/Answer 3.txt"));
+}
 
 TEST_F(SaveSetTest, WritesTheChangesAndKeepsEverythingElseByteForByte) {
     const auto before = Tree(dir_.Path());

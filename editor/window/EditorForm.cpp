@@ -7,6 +7,7 @@
 #include "check/Check.h"
 #include "desktop/geotest.xpm"
 #include "editor/NewSet.h"
+#include "editor/SaveSource.h"
 #include "forms/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/Failure.h"
@@ -47,7 +48,7 @@ std::string UnwritableLine(int n, const Unwritable& at) {
 
 TEditorForm::TEditorForm() {
     SetCaption(InCp1251Text("Редактор теста"));
-    SetBounds(100, 60, 832, 550);
+    SetBounds(100, 60, 832, 582);
     SetColor(TColor::clBtnFace);
     SetFont({"MS Sans Serif", 11, TColor::clWindowText});
 
@@ -87,6 +88,12 @@ TEditorForm::TEditorForm() {
     FindingsList = new TListBox(this, 8, 388, 811, 124);
     FindingsList->SetAccessibleName(InCp1251Text("Проверка"));
     FindingsList->OnSelect = [this] { FindingChosen(); };
+    SaveAsTextButton = new TButton(this, 8, 520, 160, 25, InCp1251Text("Сохранить как текст…"));
+    SaveAsTextButton->OnClick = [this] { SaveAsText(); };
+    SaveElsewhereButton =
+        new TButton(this, 176, 520, 192, 25, InCp1251Text("Сохранить в другую папку…"));
+    SaveElsewhereButton->OnClick = [this] { SaveElsewhere(); };
+    StatusLabel = new TLabel(this, 376, 526, 443, 13, "");
 
     SetTabOrder({QuestionButtons[0],  QuestionButtons[1],  QuestionButtons[2],
                  QuestionButtons[3],  QuestionButtons[4],  QuestionButtons[5],
@@ -98,7 +105,8 @@ TEditorForm::TEditorForm() {
                  TickBoxes[3],        TickBoxes[4],        TickBoxes[5],
                  TickBoxes[6],        TickBoxes[7],        TickBoxes[8],
                  TickBoxes[9],        PictureButton,       PupilViewButton,
-                 SaveButton,          FindingsList});
+                 SaveButton,          FindingsList,        SaveAsTextButton,
+                 SaveElsewhereButton});
     OnCloseQuery = [this] { return MayClose(); };
     AddShortcut("Ctrl+S", [this] { Save(); });
     AddShortcut("Ctrl+PgUp", [this] { Step(-1); });
@@ -298,6 +306,79 @@ void TEditorForm::FindingChosen() {
     if (n > 0 && n != current_) ShowQuestion(n);
 }
 
+void TEditorForm::SaveAsText() {
+    const std::optional<std::string> folder =
+        Application->ChooseFolder(InCp1251Text("Папка для теста в виде текста"));
+    if (!folder) return;
+    std::vector<SourceProblem> problems;
+    std::string why;
+    const std::string notSaved = "Тест не сохранён как текст: ";
+    switch (SaveSourceTo(FsPath(*folder), set_, problems, why)) {
+        case SourceOutcome::Saved:
+            StatusLabel->SetCaption(InCp1251Text(
+                "Сохранено как текст: " + HostPathOf(FsPath(*folder) / FsPath(SourceFileName))));
+            return;
+        case SourceOutcome::Problems: {
+            // One reason a question: the rest follow from it.
+            std::string said;
+            int last = -1;
+            for (const SourceProblem& problem : problems) {
+                if (problem.Question == last) continue;
+                last = problem.Question;
+                said += (said.empty() ? "" : "; ") +
+                        (problem.Question > 0 ? "вопрос " + std::to_string(problem.Question) + ": "
+                                              : std::string()) +
+                        problem.What;
+            }
+            Application->ShowException(InCp1251Text(notSaved + said));
+            return;
+        }
+        case SourceOutcome::Taken:
+            Application->ShowException(InCp1251Text(notSaved + why + "; выберите другую папку"));
+            return;
+        case SourceOutcome::Failed:
+            Application->ShowException(InCp1251Text(notSaved + why));
+            return;
+    }
+}
+
+void TEditorForm::SaveElsewhere() {
+    const std::optional<std::string> folder =
+        Application->ChooseFolder(InCp1251Text("Папка для копии теста"));
+    if (!folder) return;
+    const fs::path there = FsPath(*folder);
+    if (HoldsSet(there)) {
+        Application->ShowException(
+            InCp1251Text("В папке «" + *folder + "» уже есть тест: выберите пустую папку"));
+        return;
+    }
+    SetFolder to = SetFolder::Take(there);
+    if (to.Access() != FolderAccess::Writable) {
+        Application->ShowException(InCp1251Text(
+            "Тест не сохранён: " + (to.Access() == FolderAccess::Busy
+                                        ? "в папку «" + *folder + "» сейчас пишет другая программа"
+                                        : "в папку «" + *folder + "» нельзя записывать")));
+        return;
+    }
+    const SaveResult saved = SaveSetAs(folder_.Path(), set_, to);
+    if (saved.Outcome != SaveOutcome::Saved) {
+        SayNotSaved(saved);
+        return;
+    }
+    std::string why;
+    if (!EnterFolder(*folder, why)) {
+        Application->ShowException(InCp1251Text("Тест сохранён, но папка не открыта: " + why));
+        return;
+    }
+    // The new folder's lock, already held, in place of the old one.
+    folder_ = std::move(to);
+    set_ = EditedSet::Open();
+    ShowFolderState();
+    ShowQuestion(current_);
+    UpdateFindings();
+    StatusLabel->SetCaption(InCp1251Text("Сохранено в папку: " + *folder));
+}
+
 bool TEditorForm::Save() {
     const SaveResult saved = SaveSet(folder_, set_);
     switch (saved.Outcome) {
@@ -309,25 +390,37 @@ bool TEditorForm::Save() {
             return true;
         case SaveOutcome::Unchanged:
             return true;
+        default:
+            SayNotSaved(saved);
+            return false;
+    }
+}
+
+void TEditorForm::SayNotSaved(const SaveResult& saved) {
+    switch (saved.Outcome) {
+        case SaveOutcome::Saved:
+        case SaveOutcome::Unchanged:
+            return;
         case SaveOutcome::ReadOnly:
             Application->ShowException(
-                InCp1251Text("Изменения не сохранены: тест открыт только для просмотра"));
-            return false;
+                InCp1251Text("Изменения не сохранены: тест открыт только для просмотра; его можно "
+                             "сохранить в другую папку («Сохранить в другую папку…»)"));
+            return;
         case SaveOutcome::Unwritable:
             Application->ShowException(
                 InCp1251Text("Изменения не сохранены: в тексте есть знаки, которых нет в кодировке "
                              "Windows-1251 (они названы в списке внизу)"));
-            return false;
+            return;
         case SaveOutcome::Refused:
             Application->ShowException(InCp1251Text(
                 "Изменения не сохранены: в тесте есть ошибки (они названы в списке внизу)"));
-            return false;
+            return;
         case SaveOutcome::Failed:
             break;
     }
     Application->ShowException(InCp1251Text("Изменения не сохранены (прежний тест цел): " +
                                             cli::FailureText(saved.Error)));
-    return false;
+    return;
 }
 
 bool TEditorForm::MayClose() {

@@ -47,6 +47,9 @@ class TEditorForm : public forms::TForm {
     forms::TButton* PupilViewButton;  // "Как увидит ученик"
     forms::TLabel* AccessLabel;       // why the set cannot be saved here, when it cannot
     forms::TListBox* FindingsList;
+    forms::TButton* SaveAsTextButton;  // "Сохранить как текст…": the source and its pictures
+    forms::TButton* SaveElsewhereButton;  // "Сохранить в другую папку…": a whole copy
+    forms::TLabel* StatusLabel;           // where the last of those went
 
     int Current() const { return current_; }
     const EditedSet& Set() const { return set_; }
@@ -71,6 +74,12 @@ class TEditorForm : public forms::TForm {
     void ChoosePicture();
     // Saves the changes; true when they are saved or there were none. Says why not otherwise.
     bool Save();
+    // Asks for a folder and writes the test there as the one-file source and its pictures, which
+    // geotest-cli build turns back into the same set; says why not when it cannot.
+    void SaveAsText();
+    // Asks for a folder without a set and saves the whole set as edited there, then edits that
+    // one: the way on from a set opened read-only.
+    void SaveElsewhere();
     // Asked on closing: with changes unsaved, whether to save them (Да), drop them (Нет) or stay
     // (Отмена).
     bool MayClose();
@@ -83,6 +92,7 @@ class TEditorForm : public forms::TForm {
     void TicksChanged();
     void FindingChosen();
     void UpdateFindings();
+    void SayNotSaved(const SaveResult& saved);
     // Each question button's number with its mark, the current one in brackets ("[3 !]").
     void ShowMarks();
 

@@ -522,5 +522,80 @@ TEST_F(EditorFolders, AFolderWithoutASetOffersANewTest) {
         EXPECT_EQ(finding.Level, check::Severity::Ok) << finding.File;
 }
 
+// «Сохранить как текст…» writes the source and its pictures into the chosen folder and says
+// where; a folder that holds them already is refused, as is a text the source would not give
+// back, with one reason for its question.
+TEST_F(EditorFolders, SaveAsTextWritesTheSourceAndSaysWhere) {
+    const fs::path out = dir_.Path() / FsPath("как текст");
+    fs::create_directory(out);
+    TEditorForm& form = Open();
+    Choose(HostPathOf(out));
+    forms::testing::Click(*form.SaveAsTextButton);
+    EXPECT_TRUE(said_.empty()) << said_[0];
+    EXPECT_EQ(asked_, std::vector<std::string>{Utf8ToCp1251("Папка для теста в виде текста")});
+    EXPECT_EQ(form.StatusLabel->Caption(),
+              Utf8ToCp1251("Сохранено как текст: " + HostPathOf(out / FsPath("тест.txt"))));
+    EXPECT_TRUE(fs::is_regular_file(out / "pictures/15.bmp"));
+    const std::string source = Slurp(out / FsPath("тест.txt"));
+
+    forms::testing::Click(*form.SaveAsTextButton);
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_EQ(said_[0], Utf8ToCp1251("Тест не сохранён как текст: в папке уже есть «тест.txt» или "
+                                     "«pictures»; выберите другую папку."));
+    EXPECT_EQ(Slurp(out / FsPath("тест.txt")), source);
+
+    forms::testing::Click(*form.QuestionButtons[3]);
+    forms::testing::Click(*form.TextMemo);
+    forms::testing::PressShortcut("Ctrl+PgUp");  // the caret at the text's start
+    forms::testing::PressShortcut("Ctrl+PgDown");
+    forms::testing::TypeUnicode("Вопрос 4\n");
+    fs::remove_all(out);
+    fs::create_directory(out);
+    forms::testing::Click(*form.SaveAsTextButton);
+    ASSERT_EQ(said_.size(), 2u);
+    EXPECT_EQ(said_[1].rfind(Utf8ToCp1251("Тест не сохранён как текст: вопрос 4: "), 0), 0u)
+        << said_[1];
+    EXPECT_EQ(said_[1].find(Utf8ToCp1251("; вопрос 4")), std::string::npos) << said_[1];
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
+// A set another writer holds opens read-only; a save says where else it can go, and
+// «Сохранить в другую папку…» puts the whole set with the change there and goes on editing
+// that one. A folder that holds a set already is refused.
+TEST_F(EditorFolders, AReadOnlySetIsSavedIntoAnotherFolder) {
+    const std::string key3 = Key(3);
+    std::optional<SetFolder> other = SetFolder::Take(dir_.Path());
+    TEditorForm& form = Open();
+    EXPECT_NE(form.AccessLabel->Caption().find(Utf8ToCp1251("только для просмотра")),
+              std::string::npos);
+    forms::testing::Click(*form.QuestionButtons[2]);
+    forms::testing::Click(*form.TickBoxes[9]);
+    EXPECT_FALSE(form.Save());
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_NE(said_[0].find(Utf8ToCp1251("«Сохранить в другую папку…»")), std::string::npos);
+
+    Choose(HostPathOf(OtherSet()));
+    forms::testing::Click(*form.SaveElsewhereButton);
+    ASSERT_EQ(said_.size(), 2u);
+    EXPECT_NE(said_[1].find(Utf8ToCp1251("уже есть тест")), std::string::npos) << said_[1];
+
+    const fs::path copy = dir_.Path() / FsPath("копия");
+    fs::create_directory(copy);
+    Choose(HostPathOf(copy));
+    forms::testing::Click(*form.SaveElsewhereButton);
+    EXPECT_EQ(said_.size(), 2u) << said_.back();
+    EXPECT_EQ(asked_.back(), Utf8ToCp1251("Папка для копии теста"));
+    EXPECT_EQ(Slurp(copy / "Answer/Answer 3.txt"), "\xC1\r\n\xC5\r\n\xCA\r\n");  // Б Е К
+    EXPECT_EQ(Key(3), key3) << "the set it came from is untouched";
+    EXPECT_FALSE(form.Set().Changed());
+    EXPECT_EQ(form.AccessLabel->Caption(), "") << "the copy is the teacher's to change";
+    EXPECT_NE(form.Caption().find(Utf8ToCp1251(HostPathOf(copy))), std::string::npos);
+    EXPECT_EQ(form.Current(), 3);
+    EXPECT_EQ(SetFolder::Take(copy).Access(), FolderAccess::Busy) << "held by the editor";
+    forms::testing::Click(*form.TickBoxes[0]);
+    EXPECT_TRUE(form.Save()) << said_.back();
+    EXPECT_EQ(Key(3), key3);
+}
+
 }  // namespace
 }  // namespace geotest::editor
