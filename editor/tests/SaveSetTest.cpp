@@ -89,7 +89,9 @@ TEST_F(SaveSetTest, SavedAsIntoAnotherFolderIsTheWholeSetWithTheChange) {
     for (auto& [name, bytes] : before) {
         if (name.rfind("copy", 0) == 0 || name == "notes.txt") continue;
         EXPECT_EQ(after.at(name), bytes) << name << ": the set it came from is untouched";
-        if (name != "Answer/Answer 3.txt") EXPECT_EQ(copied.at(name), bytes) << name;
+        if (name != "Answer/Answer 3.txt") {
+            EXPECT_EQ(copied.at(name), bytes) << name;
+        }
     }
     EXPECT_EQ(copied.count("notes.txt"), 0u) << "only the set's folders";
 
