@@ -1,5 +1,7 @@
 #include "forms/Image.h"
 
+#include "forms/Application.h"
+
 namespace geotest::forms {
 
 void TImage::LoadFromFile(const std::string& formedPath) {
@@ -7,6 +9,15 @@ void TImage::LoadFromFile(const std::string& formedPath) {
     TBitmap bitmap = LoadBitmapFile(formedPath, Width(), Height());
     picture_ = std::move(bitmap);
     PictureChanged();
+}
+
+void TImage::AcceptFiles(std::function<void(const std::string& path)> handler) {
+    onDrop_ = std::move(handler);
+    TakeDrops();
+}
+
+void TImage::FileDropped(const std::string& path) {
+    if (onDrop_ && Application != nullptr) Application->RunHandler([&] { onDrop_(path); });
 }
 
 void TImage::SetPicture(TBitmap picture) {

@@ -2,9 +2,10 @@
 // A picture area: the bitmap is drawn at its own size from the top-left corner, clipped to the
 // area, neither stretched nor centred.
 // Backend hooks (each of forms/qt and forms/win32 defines them): TImage: its constructor,
-// PictureChanged.
+// PictureChanged, TakeDrops.
 // Shared by both, in forms/Image.cpp: LoadFromFile, SetPicture.
 
+#include <functional>
 #include <string>
 
 #include "forms/Control.h"
@@ -22,8 +23,16 @@ class TImage : public TControl {
     // What the area shows: the decoded top-left part, empty (width 0) at first.
     const TBitmap& Picture() const { return picture_; }
 
+    // From now on the area takes a file dropped on it (from a file manager or the desktop):
+    // handler gets its path (UTF-8), the first one's when several come at once.
+    void AcceptFiles(std::function<void(const std::string& path)> handler);
+    // A file dropped: the backends call it; the handler runs as an event handler.
+    void FileDropped(const std::string& path);
+
   private:
     void PictureChanged();  // the backend redraws
+    void TakeDrops();       // the backend lets drops reach the area
+    std::function<void(const std::string&)> onDrop_;
     TBitmap picture_;
 };
 

@@ -65,6 +65,7 @@ TEditorForm::TEditorForm() {
     TextMemo->OnChange = [this] { TextChanged(); };
     Picture = new TImage(this, 496, 40, PictureAreaWidth, PictureAreaHeight);
     Picture->SetAccessibleName(InCp1251Text("Рисунок"));
+    Picture->AcceptFiles([this](const std::string& file) { TakePicture(file); });
     QuestionLabel = new TLabel(this, 496, 296, 60, 13, "");
     for (int k = 1; k <= OptionCount; ++k) {
         const int column = (k - 1) / 2, row = (k - 1) % 2;
@@ -246,9 +247,12 @@ void TEditorForm::ChoosePicture() {
         InCp1251Text("Рисунок к вопросу ") + std::to_string(current_),
         {{InCp1251Text("Рисунки"), "*.png *.jpg *.jpeg *.gif *.bmp *.PNG *.JPG *.JPEG *.GIF *.BMP"},
          {InCp1251Text("Все файлы"), "*"}});
-    if (!file) return;
+    if (file) TakePicture(*file);
+}
+
+void TEditorForm::TakePicture(const std::string& file) {
     std::string why;
-    if (!set_.SetPicture(current_, FsPath(*file), why)) {
+    if (!set_.SetPicture(current_, FsPath(file), why)) {
         Application->ShowException(InCp1251Text("Рисунок не взят: " + why));
         return;
     }

@@ -72,6 +72,9 @@ class TEditorForm : public forms::TForm {
     // Asks for a picture file (PNG, JPEG, GIF or BMP) and takes it for the question shown, fitted
     // as build fits it; says why when it cannot be used.
     void ChoosePicture();
+    // Takes a picture file (UTF-8 path) for the question shown, as ChoosePicture does: one
+    // dropped on the picture comes here.
+    void TakePicture(const std::string& file);
     // Saves the changes; true when they are saved or there were none. Says why not otherwise.
     bool Save();
     // Asks for a folder and writes the test there as the one-file source and its pictures, which

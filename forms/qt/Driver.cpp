@@ -4,14 +4,19 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <cstdlib>
 
 #include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "forms/Image.h"
 #include "forms/ListBox.h"
 #include "forms/qt/Native.h"
 #include "platform/Cp1251.h"
@@ -39,6 +44,19 @@ void Click(const TControl& control) {
     } else {
         QTest::mouseClick(widget, Qt::LeftButton);
     }
+}
+
+void DropFile(const TImage& image, const std::string& path) {
+    QWidget* widget = image.Native().widget;
+    QMimeData data;
+    data.setUrls(
+        {QUrl::fromLocalFile(QString::fromUtf8(path.data(), static_cast<int>(path.size())))});
+    const QPoint at(widget->width() / 2, widget->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted()) return;  // the area takes no drops: the drag ends there
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
 }
 
 void ClickItem(const TListBox& list, int index) {

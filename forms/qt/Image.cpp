@@ -28,4 +28,10 @@ void TImage::PictureChanged() {
     widget->update();
 }
 
+void TImage::TakeDrops() {
+    auto* widget = static_cast<ImageWidget*>(Native().widget);
+    widget->image = this;
+    widget->setAcceptDrops(true);
+}
+
 }  // namespace geotest::forms

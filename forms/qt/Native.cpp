@@ -1,11 +1,15 @@
 #include "forms/qt/Native.h"
 
 #include <xcb/xcb.h>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
+#include <QUrl>
 #include <algorithm>
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 #include <QX11Info>
@@ -15,6 +19,7 @@
 #include <string_view>
 
 #include "forms/Form.h"
+#include "forms/Image.h"
 #include "platform/Cp1251.h"
 
 namespace geotest::forms {
@@ -120,6 +125,31 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
 
 QWidget* ClientOf(TForm* form) {
     return form->Native().client;
+}
+
+namespace {
+
+// The first local file a drag brings, or nothing.
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+
+}  // namespace
+
+void ImageWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (image != nullptr && !DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ImageWidget::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (image == nullptr || file.isEmpty()) return;
+    event->acceptProposedAction();
+    const QByteArray utf8 = file.toUtf8();
+    image->FileDropped(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 void ImageWidget::paintEvent(QPaintEvent*) {

@@ -22,6 +22,7 @@
 namespace geotest::forms {
 
 class TForm;
+class TImage;
 
 struct NativeApplication {
     std::unique_ptr<QApplication> qt;
@@ -58,9 +59,12 @@ class ImageWidget : public QWidget {
   public:
     using QWidget::QWidget;
     QImage picture;
+    TImage* image = nullptr;  // told of a file dropped, once it takes drops
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 QString ToQt(const std::string& cp1251);

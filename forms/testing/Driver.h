@@ -11,6 +11,7 @@
 namespace geotest::forms {
 class TControl;
 class TListBox;
+class TImage;
 }  // namespace geotest::forms
 
 namespace geotest::forms::testing {
@@ -26,6 +27,9 @@ bool WaitUntilActive(const TForm& form);
 
 // A left click with the mouse: a button's middle, a check box's box, an edit's text.
 void Click(const TControl& control);
+// A file (UTF-8 path) dragged from a file manager and dropped on the picture area, as the window
+// system hands it over.
+void DropFile(const TImage& image, const std::string& path);
 // A left click on a list's line.
 void ClickItem(const TListBox& list, int index);
 // Where a list's line is drawn, in the list's client pixels at 96 dpi.

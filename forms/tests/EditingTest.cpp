@@ -11,6 +11,7 @@
 #include "forms/Button.h"
 #include "forms/CheckBox.h"
 #include "forms/Form.h"
+#include "forms/Image.h"
 #include "forms/ListBox.h"
 #include "forms/Memo.h"
 #include "forms/testing/Driver.h"
@@ -126,6 +127,24 @@ TEST_F(Editing, AButtonShowsItsNewCaption) {
     EXPECT_EQ(button->Caption(), "3 !");
     EXPECT_EQ(testing::ShownCaption(*button), "3 !");
     EXPECT_EQ(testing::ShownCaption(*form_->Check), "\xC0");
+}
+
+// A file dropped on a picture area that takes files reaches its handler with its whole path; a
+// failure in the handler is reported as any handler's is.
+TEST_F(Editing, APictureAreaTakesAFileDroppedOnIt) {
+    auto* area = new TImage(form_, 200, 160, 64, 48);
+    std::vector<std::string> dropped;
+    area->AcceptFiles([&](const std::string& path) { dropped.push_back(path); });
+    const std::string path = "/tmp/Фото класса/карта мира.jpg";
+    testing::DropFile(*area, path);
+    EXPECT_EQ(dropped, std::vector<std::string>{path});
+
+    std::vector<std::string> reported;
+    Application->SetErrorReporter([&](const std::string& text) { reported.push_back(text); });
+    area->AcceptFiles([](const std::string&) { throw std::runtime_error("no"); });
+    testing::DropFile(*area, path);
+    Application->SetErrorReporter(nullptr);
+    EXPECT_EQ(reported.size(), 1u);
 }
 
 // A disabled button is shown so and takes no click; enabled again, it does.

@@ -1,16 +1,21 @@
 // The test driver on Win32: mouse and keyboard messages through the program's own event loop,
 // as the window system would deliver them.
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "forms/Application.h"
 #include "forms/CheckBox.h"
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "forms/Image.h"
 #include "forms/ListBox.h"
 #include "forms/testing/Driver.h"
 #include "forms/win32/Native.h"
 #include "platform/Cp1251.h"
+
+// After windows.h, which Native.h includes.
+#include <shlobj.h>
 
 namespace geotest::forms::testing {
 namespace {
@@ -54,6 +59,25 @@ bool WaitUntilActive(const TForm& form) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+void DropFile(const TImage& image, const std::string& path) {
+    const HWND hwnd = image.Native().hwnd;
+    // As Explorer drops: only on a window that asked for files.
+    if ((::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) == 0) return;
+    const std::wstring file = WideFromUtf8(path);
+    const std::size_t bytes = sizeof(DROPFILES) + (file.size() + 2) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = {5, 5};
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), file.c_str(),
+                file.size() * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    // The receiver's DragFinish frees it.
+    ::SendMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    Pump();
 }
 
 void Click(const TControl& control) {

@@ -3,6 +3,9 @@
 #include "forms/Form.h"
 #include "forms/win32/Native.h"
 
+// After windows.h, which Native.h includes.
+#include <shellapi.h>
+
 namespace geotest::forms {
 namespace {
 
@@ -36,6 +39,18 @@ LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         Draw(hwnd, reinterpret_cast<HDC>(wParam));
         return 0;
     }
+    if (message == WM_DROPFILES) {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::wstring file;
+        if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0) {
+            file.resize(::DragQueryFileW(drop, 0, nullptr, 0) + 1);
+            file.resize(::DragQueryFileW(drop, 0, file.data(), static_cast<UINT>(file.size())));
+        }
+        ::DragFinish(drop);
+        if (auto* image = dynamic_cast<TImage*>(ControlOf(hwnd)); image != nullptr && !file.empty())
+            image->FileDropped(Utf8FromWide(file));
+        return 0;
+    }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -59,6 +74,10 @@ TImage::TImage(TForm* owner, int left, int top, int width, int height)
 
 void TImage::PictureChanged() {
     ::InvalidateRect(Native().hwnd, nullptr, TRUE);
+}
+
+void TImage::TakeDrops() {
+    ::DragAcceptFiles(Native().hwnd, TRUE);
 }
 
 }  // namespace geotest::forms

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Under Wine, geotest-cli.exe's commands that draw nothing load none of the windowing DLLs
-# (user32 and those that bring it: gdi32, comctl32, ole32, oleacc), whose loading starts Wine's
+# (user32 and those that bring it: gdi32, comctl32, comdlg32, ole32, oleacc, shell32), whose loading starts Wine's
 # graphics driver, a third of a second each time; preview, which draws, still loads them.
 # Usage: windowing_dlls_test.sh WINE GEOTEST_CLI_EXE SAMPLE_DIR
 set -uo pipefail
@@ -8,7 +8,7 @@ wine=$1 cli=$(realpath "$2") sample=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/test_lib.sh"
-windowing='(user32|gdi32|comctl32|comdlg32|ole32|oleacc)\.dll'
+windowing='(user32|gdi32|comctl32|comdlg32|ole32|oleacc|shell32)\.dll'
 # The DLLs a run's own process loaded, as Wine's loader reports them (lines "pid:tid:..."; a
 # Wine server starting up runs processes of its own that load them all).
 loaded() {

@@ -263,6 +263,25 @@ TEST_F(EditorWindow, APictureChosenIsShownFittedAndSaved) {
     EXPECT_EQ(saved.Height, PictureAreaHeight);
 }
 
+// A file dropped on the picture is taken as one chosen in the dialog; one that cannot be used is
+// refused with build's reason.
+TEST_F(EditorWindow, APictureDroppedIsTakenAsOneChosen) {
+    TBitmap photo{400, 300, std::vector<std::uint32_t>(400 * 300, 0xFF30A050u)};
+    dir_.Write("снимок.png", EncodePng(photo));
+    dir_.Write("broken.jpg", "not a picture");
+    TEditorForm& form = Open();
+    forms::testing::Click(*form.QuestionButtons[6]);
+    forms::testing::DropFile(*form.Picture, dir_.HostPathOf("broken.jpg"));
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_EQ(said_[0].rfind(Utf8ToCp1251("Рисунок не взят: "), 0), 0u) << said_[0];
+    EXPECT_FALSE(form.Set().Changed());
+    forms::testing::DropFile(*form.Picture, dir_.HostPathOf("снимок.png"));
+    EXPECT_EQ(said_.size(), 1u);
+    EXPECT_EQ(form.Set().Question(7).ImportedPicture.Width, PictureAreaWidth);
+    EXPECT_EQ(form.Picture->Picture().Pixels[0], 0xFF30A050u);
+    EXPECT_EQ(form.Set().Question(6).ImportedPicture.Width, 0) << "only the question shown";
+}
+
 // Closing with a change: Отмена stays, Нет leaves the files as they were, Да saves first.
 TEST_F(EditorWindow, ClosingWithAChangeAsksWhetherToSaveIt) {
     const std::string key5 = Key(5);
