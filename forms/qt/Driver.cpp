@@ -48,6 +48,8 @@ void Click(const TControl& control) {
 
 void DropFile(const TImage& image, const std::string& path) {
     QWidget* widget = image.Native().widget;
+    // As Qt's drag manager delivers: only to a widget that accepts drops.
+    if (!widget->acceptDrops()) return;
     QMimeData data;
     data.setUrls(
         {QUrl::fromLocalFile(QString::fromUtf8(path.data(), static_cast<int>(path.size())))});
