@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """What a screen reader finds of geotest on the accessibility bus (AT-SPI).
 
-Usage: atspi_check.py start-screen | question-screen N | results-screen | scroll-bars
+Usage: atspi_check.py start-screen | question-screen N | results-screen | scroll-bars [APP]
        atspi_check.py editor TITLE   (geotest-editor's window titled TITLE)
 
 The screen commands print one PASS or FAIL line per expectation; scroll-bars prints how many
-scroll bars are showing in the program's shown windows. Waits up to 20 s for the window.
+scroll bars are showing in the program's shown windows (geotest's, or the application APP's).
+Waits up to 20 s for the window.
 """
 import sys
 import time
@@ -76,6 +77,7 @@ class Checks:
 
 
 def main(argv):
+    global APP
     checks = Checks()
     command = argv[1] if len(argv) > 1 else ""
     if command == "start-screen":
@@ -99,7 +101,6 @@ def main(argv):
             checks.named(window, "text", "Серьёзно")
             checks.named(window, "text", "С юмором")
     elif command == "editor":
-        global APP
         APP = "geotest-editor"
         window = checks.window(argv[2])
         if window is not None:
@@ -116,6 +117,8 @@ def main(argv):
                        if n.getRoleName() in ("push button", "check box", "text", "list") and not n.name]
             checks.expect(not unnamed, "every control is named" + (f" (not: {unnamed})" if unnamed else ""))
     elif command == "scroll-bars":
+        if len(argv) > 2:
+            APP = argv[2]
         app = program()
         count = 0
         if app is not None:
