@@ -1,6 +1,7 @@
 #include "editor/SaveSet.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -35,11 +36,16 @@ std::optional<fs::path> ScratchFolder(std::error_code& ec) {
     return std::nullopt;
 }
 
-// The set's folders in from (old) copied into staging, the changed files written in, all flushed
-// to disk when the copy is to replace a set.
+enum class Copy {
+    ToReplace,  // copied and flushed to disk: it is to replace a set
+    ToRead,     // for reading only: files linked where the system allows, else copied
+};
+
+// The set's folders in from (old) copied into staging and the changed files written in.
 bool WriteStaging(const fs::path& from, const fs::path& staging,
                   const std::vector<std::string>& old, std::vector<std::string>& fresh,
-                  const EditedSet& set, bool flush, std::error_code& ec) {
+                  const EditedSet& set, Copy copy, std::error_code& ec) {
+    const bool flush = copy == Copy::ToReplace;
     fs::remove_all(staging, ec);
     if (ec || !fs::create_directory(staging, ec)) return false;
     fresh = old;
@@ -52,7 +58,18 @@ bool WriteStaging(const fs::path& from, const fs::path& staging,
     for (const std::string& folder : fresh) {
         const fs::path source = from / FsPath(folder), to = staging / FsPath(folder);
         if (std::find(old.begin(), old.end(), folder) != old.end()) {
-            fs::copy(source, to, fs::copy_options::recursive, ec);
+            // A link costs nothing however large the photos; another file system or a system
+            // without links gets a copy.
+            bool linked = false;
+            if (copy == Copy::ToRead) {
+                std::error_code linkError;
+                fs::copy(source, to,
+                         fs::copy_options::recursive | fs::copy_options::create_hard_links,
+                         linkError);
+                linked = !linkError;
+                if (!linked) fs::remove_all(to, linkError);
+            }
+            if (!linked) fs::copy(source, to, fs::copy_options::recursive, ec);
         } else {
             fs::create_directory(to, ec);
         }
@@ -60,7 +77,9 @@ bool WriteStaging(const fs::path& from, const fs::path& staging,
     }
     for (const auto& [formed, bytes] : set.FilesToWrite()) {
         const fs::path file = PlaceIn(staging, formed);
-        fs::remove(file, ec);  // a copy, never the teacher's file: written anew, not through
+        // Removed, then written anew: never written through, since it may be a link to the
+        // teacher's file.
+        fs::remove(file, ec);
         if (ec) return false;
         if (!(flush ? cli::WriteFlushed(file, bytes, ec) : cli::WriteWholeFile(file, bytes, ec)))
             return false;
@@ -77,26 +96,89 @@ bool WriteStaging(const fs::path& from, const fs::path& staging,
 
 }  // namespace
 
-bool WithEditedCopy(const fs::path& target, const EditedSet& set,
-                    const std::function<void(const fs::path&)>& use, std::error_code& ec) {
-    std::vector<std::string> old = DataSetFoldersIn(target, ec), fresh;
-    if (ec) return false;
-    const std::optional<fs::path> scratch = ScratchFolder(ec);
-    if (!scratch) return false;
-    const bool made = WriteStaging(target, *scratch / "set", old, fresh, set, false, ec);
-    if (made) use(*scratch / "set");
+EditedCopy::~EditedCopy() {
+    Reset();
+}
+
+void EditedCopy::Reset() {
     std::error_code cleanUp;
-    fs::remove_all(*scratch, cleanUp);
-    return made;
+    if (!scratch_.empty()) fs::remove_all(scratch_, cleanUp);
+    scratch_.clear();
+    target_.clear();
+    written_.clear();
+}
+
+std::optional<fs::path> EditedCopy::Update(const fs::path& target, const EditedSet& set,
+                                           std::error_code& ec) {
+    std::map<std::string, std::string> want;
+    for (auto& [formed, bytes] : set.FilesToWrite()) want.emplace(formed, std::move(bytes));
+    if (scratch_.empty() || target_ != target) {
+        Reset();
+        std::vector<std::string> old = DataSetFoldersIn(target, ec), fresh;
+        if (ec) return std::nullopt;
+        const std::optional<fs::path> scratch = ScratchFolder(ec);
+        if (!scratch) return std::nullopt;
+        scratch_ = *scratch;
+        target_ = target;
+        if (!WriteStaging(target, scratch_ / "set", old, fresh, set, Copy::ToRead, ec)) {
+            Reset();
+            return std::nullopt;
+        }
+        written_ = std::move(want);
+        return scratch_ / "set";
+    }
+    const fs::path copy = scratch_ / "set";
+    // Each file as it should be now, removed first: a file of the copy may be a link to the
+    // teacher's.
+    for (auto it = written_.begin(); it != written_.end();) {
+        if (want.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        // An edit taken back: the set's own file again, if it has one.
+        const fs::path file = PlaceIn(copy, it->first);
+        fs::remove(file, ec);
+        const ResolvedPath own = ResolveFormedPathIn(HostPathOf(target), it->first);
+        if (!ec && own.HostError == 0) {
+            std::error_code linkError;
+            fs::create_hard_link(FsPath(own.HostPath), file, linkError);
+            if (linkError) fs::copy_file(FsPath(own.HostPath), file, ec);
+        }
+        if (ec) {
+            Reset();
+            return std::nullopt;
+        }
+        it = written_.erase(it);
+    }
+    for (auto& [formed, bytes] : want) {
+        const auto there = written_.find(formed);
+        if (there != written_.end() && there->second == bytes) continue;
+        const fs::path file = PlaceIn(copy, formed);
+        fs::remove(file, ec);
+        if (ec || !cli::WriteWholeFile(file, bytes, ec)) {
+            Reset();
+            return std::nullopt;
+        }
+        written_[formed] = std::move(bytes);
+    }
+    return copy;
+}
+
+std::vector<check::Finding> CheckEdited(EditedCopy& copy, const fs::path& target,
+                                        const EditedSet& set, std::error_code& ec) {
+    std::optional<fs::path> folder = target;
+    // Nothing would be written: the set as it stands, with no copy to make.
+    if (set.Changed()) folder = copy.Update(target, set, ec);
+    if (!folder) return {};
+    const std::optional<std::vector<check::Finding>> findings = check::CheckDataSetIn(*folder);
+    if (!findings) ec = std::make_error_code(std::errc::io_error);
+    return findings ? *findings : std::vector<check::Finding>{};
 }
 
 std::vector<check::Finding> CheckEdited(const fs::path& target, const EditedSet& set,
                                         std::error_code& ec) {
-    std::optional<std::vector<check::Finding>> findings;
-    const bool made = WithEditedCopy(
-        target, set, [&](const fs::path& copy) { findings = check::CheckDataSetIn(copy); }, ec);
-    if (made && !findings) ec = std::make_error_code(std::errc::io_error);
-    return findings ? *findings : std::vector<check::Finding>{};
+    EditedCopy copy;
+    return CheckEdited(copy, target, set, ec);
 }
 
 SetFolder SetFolder::Take(const fs::path& folder) {
@@ -143,7 +225,7 @@ SaveResult SaveFrom(const fs::path& from, const SetFolder& to, const EditedSet& 
     if (result.Error) return result;
     const fs::path staging = SwapStaging(target);
     std::error_code cleanUp;
-    if (!WriteStaging(from, staging, copied, fresh, set, true, result.Error)) {
+    if (!WriteStaging(from, staging, copied, fresh, set, Copy::ToReplace, result.Error)) {
         fs::remove_all(staging, cleanUp);
         return result;
     }

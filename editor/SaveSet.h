@@ -8,8 +8,9 @@
 // are kept.
 
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -62,11 +63,34 @@ struct SaveResult {
 // Saves set's changes into the data set in the folder.
 SaveResult SaveSet(const SetFolder& folder, const EditedSet& set);
 
-// Makes the set as a save would make it in a scratch folder, runs use on that folder and removes
-// it again; the data set itself is only read. False, with ec set, when the copy cannot be made.
-bool WithEditedCopy(const std::filesystem::path& target, const EditedSet& set,
-                    const std::function<void(const std::filesystem::path&)>& use,
-                    std::error_code& ec);
+// The set as a save would make it, kept in a scratch folder while it is edited, for check and the
+// pupil's view to read: made at the first need (the set's files linked where the system allows,
+// else copied: nothing is ever written through them), then brought up to date file by file, so
+// that a keystroke rewrites one file, not the set. The data set itself is only read; the scratch
+// folder goes with the object.
+class EditedCopy {
+  public:
+    EditedCopy() = default;
+    EditedCopy(const EditedCopy&) = delete;
+    EditedCopy& operator=(const EditedCopy&) = delete;
+    ~EditedCopy();
+
+    // The copy's folder: target's set with set's changes; nothing, with ec set, when it cannot
+    // be made.
+    std::optional<std::filesystem::path> Update(const std::filesystem::path& target,
+                                                const EditedSet& set, std::error_code& ec);
+    // Drops the copy: the set on disk has changed (saved, or another folder opened).
+    void Reset();
+
+  private:
+    std::filesystem::path scratch_, target_;
+    std::map<std::string, std::string> written_;  // formed path: the bytes in the copy
+};
+
+// What check finds in the set as a save would make it, from copy brought up to date (or from
+// target itself while nothing is changed).
+std::vector<check::Finding> CheckEdited(EditedCopy& copy, const std::filesystem::path& target,
+                                        const EditedSet& set, std::error_code& ec);
 
 // Saves the whole set as edited (the data set in from with set's changes, every file of its
 // folders) into the folder to holds, in place of any set there, as SaveSet saves: checked
@@ -74,9 +98,8 @@ bool WithEditedCopy(const std::filesystem::path& target, const EditedSet& set,
 // cannot be saved where it is.
 SaveResult SaveSetAs(const std::filesystem::path& from, const EditedSet& set, const SetFolder& to);
 
-// What check finds in the set as a save would make it, everything as check words it but for a
-// build's leftovers, which taking the folder clears. The set is copied
-// into a scratch folder for it and the scratch removed after; the data set itself is only read.
+// What check finds in the set as a save would make it, everything as check words it, from a
+// scratch copy made for it and removed after (EditedCopy); the data set itself is only read.
 // Empty, with ec set, when the copy cannot be made.
 std::vector<check::Finding> CheckEdited(const std::filesystem::path& target, const EditedSet& set,
                                         std::error_code& ec);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -100,6 +101,44 @@ TEST_F(SaveSetTest, SavedAsIntoAnotherFolderIsTheWholeSetWithTheChange) {
     EXPECT_EQ(SaveSetAs(dir_.Path(), EditedSet::Open(), SetFolder::Take(second)).Outcome,
               SaveOutcome::Saved);
     EXPECT_EQ(Slurp(second / "Answer/Answer 3.txt"), Slurp(dir_.Path() / "Answer/Answer 3.txt"));
+}
+
+// The copy check reads while the teacher types: each change written into it, an edit taken back
+// gives the set's own file again, the copy is not made anew for each change, and the teacher's
+// files are never written, though the copy's files are links to them where the system allows.
+TEST_F(SaveSetTest, TheEditedCopyFollowsEachChangeAndNeverWritesTheSet) {
+    const auto before = Tree(dir_.Path());
+    EditedSet set = EditedSet::Open();
+    EditedCopy copy;
+    std::error_code ec;
+    set.SetText(3, "Первый вариант");
+    const std::optional<fs::path> folder = copy.Update(dir_.Path(), set, ec);
+    ASSERT_TRUE(folder.has_value()) << ec.message();
+    EXPECT_EQ(Slurp(*folder / "Question/Question 3.txt"), Utf8ToCp1251("Первый вариант\r\n"));
+    EXPECT_EQ(Slurp(*folder / "Pic/Pic 5.bmp"), before.at("Pic/Pic 5.bmp"));
+#ifndef _WIN32
+    EXPECT_EQ(fs::hard_link_count(dir_.Path() / "Pic/Pic 5.bmp"), 2u) << "linked, not copied";
+#endif
+    const fs::path marker = *folder / "Pic/marker";
+    std::ofstream(marker) << "";
+
+    set.SetText(3, "Второй вариант");
+    set.SetTicks(4, TOptionTicks{true});
+    EXPECT_EQ(copy.Update(dir_.Path(), set, ec), folder);
+    EXPECT_EQ(Slurp(*folder / "Question/Question 3.txt"), Utf8ToCp1251("Второй вариант\r\n"));
+    EXPECT_EQ(Slurp(*folder / "Answer/Answer 4.txt"), "\xC0\r\n");
+    EXPECT_TRUE(fs::exists(marker)) << "brought up to date, not made anew";
+
+    set.SetText(3, EditedSet::Open().Question(3).Text);  // taken back
+    EXPECT_EQ(copy.Update(dir_.Path(), set, ec), folder);
+    EXPECT_EQ(Slurp(*folder / "Question/Question 3.txt"), before.at("Question/Question 3.txt"));
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : Tree(dir_.Path()))
+        if (before.count(name) == 0 || before.at(name) != bytes) changed.push_back(name);
+    EXPECT_THAT(changed, IsEmpty()) << "the teacher's files are as they were";
+
+    copy.Reset();
+    EXPECT_FALSE(fs::exists(*folder)) << "the scratch folder goes";
 }
 
 TEST_F(SaveSetTest, WritesTheChangesAndKeepsEverythingElseByteForByte) {

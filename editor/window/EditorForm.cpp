@@ -126,6 +126,7 @@ void TEditorForm::OpenCurrentFolder() {
     // Taken before it is read: a save stopped midway is completed first, so the set opens whole.
     folder_ = SetFolder::Take(here);
     set_ = EditedSet::Open();
+    checkCopy_.Reset();  // the set on disk is new
     ShowFolderState();
     ShowQuestion(1);
     UpdateFindings();
@@ -194,7 +195,7 @@ void TEditorForm::ShowMarks() {
 
 void TEditorForm::ShowAsPupil() {
     std::error_code ec;
-    const TBitmap screen = PupilScreenOf(folder_.Path(), set_, current_, ec);
+    const TBitmap screen = PupilScreenOf(checkCopy_, folder_.Path(), set_, current_, ec);
     if (ec) {
         Application->ShowException(
             InCp1251Text("Экран ученика не показан: " + cli::FailureText(ec)));
@@ -288,7 +289,7 @@ void TEditorForm::UpdateFindings() {
             add(UnwritableLine(n, at), n, check::Severity::Error);
     }
     std::error_code ec;
-    const std::vector<check::Finding> findings = CheckEdited(folder_.Path(), set_, ec);
+    const std::vector<check::Finding> findings = CheckEdited(checkCopy_, folder_.Path(), set_, ec);
     if (ec)
         add("ошибка: .: набор не удалось проверить: " + cli::FailureText(ec), 0,
             check::Severity::Error);
@@ -377,6 +378,7 @@ void TEditorForm::SaveElsewhere() {
     // The new folder's lock, already held, in place of the old one.
     folder_ = std::move(to);
     set_ = EditedSet::Open();
+    checkCopy_.Reset();  // the set on disk is new
     ShowFolderState();
     ShowQuestion(current_);
     UpdateFindings();
@@ -388,6 +390,7 @@ bool TEditorForm::Save() {
     switch (saved.Outcome) {
         case SaveOutcome::Saved:
             set_ = EditedSet::Open();
+            checkCopy_.Reset();  // the set on disk is new
             ShowFolderState();
             ShowQuestion(current_);
             UpdateFindings();

@@ -100,6 +100,7 @@ class TEditorForm : public forms::TForm {
     void ShowMarks();
 
     SetFolder folder_;
+    EditedCopy checkCopy_;  // the set as a save would make it, for check and the pupil's view
     EditedSet set_;
     int current_ = 1;
     std::vector<int> findingQuestions_;

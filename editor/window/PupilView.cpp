@@ -1,8 +1,8 @@
 #include "editor/window/PupilView.h"
 
+#include <optional>
 #include <string>
 
-#include "editor/SaveSet.h"
 #include "forms/Application.h"
 #include "platform/Cp1251.h"
 #include "platform/HostPaths.h"
@@ -23,25 +23,26 @@ constexpr int kPupilHeight = 372;
 
 }  // namespace
 
-TBitmap PupilScreenOf(const fs::path& folder, const EditedSet& set, int n, std::error_code& ec) {
+TBitmap PupilScreenOf(EditedCopy& copy, const fs::path& folder, const EditedSet& set, int n,
+                      std::error_code& ec) {
+    std::optional<fs::path> shown = folder;
+    if (set.Changed()) shown = copy.Update(folder, set, ec);
+    if (!shown) return {};
+    std::error_code here;
+    const fs::path back = fs::current_path(here);
+    std::string why;
+    if (here || !EnterFolder(HostPathOf(*shown), why)) {
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        return {};
+    }
+    // The pupil's program reads its files from the current folder.
     TBitmap screen;
-    WithEditedCopy(
-        folder, set,
-        [&](const fs::path& copy) {
-            std::error_code here;
-            const fs::path back = fs::current_path(here);
-            std::string why;
-            if (here || !EnterFolder(HostPathOf(copy), why)) {
-                ec = std::make_error_code(std::errc::no_such_file_or_directory);
-                return;
-            }
-            // The pupil's program reads its files from the current folder.
-            screens::TForm2 pupil;
-            Application->RunHandler([&] { pupil.ShowQuestion(n); });
-            Application->RunHandler([&] { screen = pupil.Snapshot(); });
-            EnterFolder(HostPathOf(back), why);
-        },
-        ec);
+    {
+        screens::TForm2 pupil;
+        Application->RunHandler([&] { pupil.ShowQuestion(n); });
+        Application->RunHandler([&] { screen = pupil.Snapshot(); });
+    }
+    EnterFolder(HostPathOf(back), why);
     return screen;
 }
 

@@ -7,18 +7,19 @@
 #include <system_error>
 
 #include "editor/EditedSet.h"
+#include "editor/SaveSet.h"
 #include "forms/Form.h"
 #include "forms/Image.h"
 #include "platform/Bitmap.h"
 
 namespace geotest::editor {
 
-// Question n's screen as the pupil's program shows it, from a scratch copy of the set in folder
-// as a save would make it (the set itself only read; the current folder the same after). What
+// Question n's screen as the pupil's program shows it, from copy brought up to date with set (or
+// from folder itself while nothing is changed; the current folder the same after). What
 // the program would say in an error box about the question goes to the application's error
 // report. Empty (Width 0), with ec set, when the copy cannot be made.
-TBitmap PupilScreenOf(const std::filesystem::path& folder, const EditedSet& set, int n,
-                      std::error_code& ec);
+TBitmap PupilScreenOf(EditedCopy& copy, const std::filesystem::path& folder, const EditedSet& set,
+                      int n, std::error_code& ec);
 
 // A window showing such a screen at its size.
 class TPupilViewForm : public forms::TForm {

@@ -1,0 +1,109 @@
+// The editor's window against the pupil's program on the real forms (offscreen, painting
+// excluded): opening the sample and showing each of its fifteen questions, against the pupil's
+// question screen showing the same fifteen; and a 12-megapixel photo taken for a question
+// (fitted, shown, the findings brought up to date) against build's import of the same photo.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "editor/window/EditorForm.h"
+#include "forms/Application.h"
+#include "platform/PictureFiles.h"
+#include "screens/Unit2.h"
+
+namespace fs = std::filesystem;
+using namespace geotest;
+
+namespace {
+
+const fs::path kSample = GEOTEST_SOURCE_DIR "/sample";
+
+// A copy of the sample to edit, and a 4000 x 3000 JPEG photo beside it.
+fs::path Workspace() {
+    const fs::path dir =
+        fs::temp_directory_path() / ("geotest-bench-editor-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "set");
+    for (const char* folder : {"Question", "Pic", "Answer"})
+        fs::copy(kSample / folder, dir / "set" / folder, fs::copy_options::recursive);
+    TBitmap photo{4000, 3000, std::vector<std::uint32_t>(4000u * 3000u)};
+    for (std::size_t i = 0; i < photo.Pixels.size(); ++i)
+        photo.Pixels[i] = 0xFF000000u | static_cast<std::uint32_t>((i % 4000) * 3 + (i / 4000) * 5);
+    const std::string jpeg = EncodeJpeg(photo, 90);
+    std::FILE* out = std::fopen((dir / "photo.jpg").c_str(), "wb");
+    std::fwrite(jpeg.data(), 1, jpeg.size(), out);
+    std::fclose(out);
+    return dir;
+}
+
+void EditorShowsTheSample(benchmark::State& state, const fs::path& set) {
+    fs::current_path(set);
+    for (auto _ : state) {
+        editor::TEditorForm form;
+        form.FormCreate();
+        for (int n = 2; n <= QuestionCount; ++n) form.ShowQuestion(n);
+        benchmark::DoNotOptimize(form.Picture->Picture().Width);
+    }
+}
+
+void PupilShowsTheSample(benchmark::State& state, const fs::path& set) {
+    fs::current_path(set);
+    for (auto _ : state) {
+        screens::TForm2 form;
+        for (int n = 1; n <= QuestionCount; ++n) form.ShowQuestion(n);
+        benchmark::DoNotOptimize(form.Image1->Picture().Width);
+    }
+}
+
+void EditorTakesAPhoto(benchmark::State& state, const fs::path& dir) {
+    fs::current_path(dir / "set");
+    editor::TEditorForm form;
+    form.FormCreate();
+    form.ShowQuestion(3);
+    const std::string photo = (dir / "photo.jpg").string();
+    for (auto _ : state) {
+        form.TakePicture(photo);
+        benchmark::DoNotOptimize(form.Picture->Picture().Width);
+    }
+}
+
+void BuildImportsAPhoto(benchmark::State& state, const fs::path& dir) {
+    PictureFileReader reader;
+    TBitmap fitted;
+    std::string why;
+    for (auto _ : state) {
+        if (!reader.Import(dir / "photo.jpg", fitted, why)) std::abort();
+        benchmark::DoNotOptimize(fitted.Width);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    forms::TApplication application(argc, argv);
+    application.SetErrorReporter([](const std::string& text) {
+        std::cerr << "error report during the benchmark: " << text << '\n';
+        std::abort();
+    });
+    const fs::path dir = Workspace();
+    benchmark::RegisterBenchmark("Sample/editor", EditorShowsTheSample, dir / "set")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Sample/pupil", PupilShowsTheSample, dir / "set")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Photo12MP/editor", EditorTakesAPhoto, dir)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Photo12MP/build_import", BuildImportsAPhoto, dir)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::current_path("/");
+    fs::remove_all(dir);
+    return 0;
+}
