@@ -1,7 +1,10 @@
 // The editor's window against the pupil's program on the real forms (offscreen, painting
 // excluded): opening the sample and showing each of its fifteen questions, against the pupil's
 // question screen showing the same fifteen; and a 12-megapixel photo taken for a question
-// (fitted, shown, the findings brought up to date) against build's import of the same photo.
+// (fitted, shown, the findings brought up to date) against build's import of the same photo;
+// and a keystroke in a question's text (the findings brought up to date), in the sample and in
+// the sample with an 8000 x 6000 bitmap for a picture (the copy check reads is brought up to date
+// file by file, never copied whole).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 
 #include "editor/window/EditorForm.h"
 #include "forms/Application.h"
+#include "platform/BitmapWriter.h"
 #include "platform/PictureFiles.h"
 #include "screens/Unit2.h"
 
@@ -39,6 +43,27 @@ fs::path Workspace() {
     std::fwrite(jpeg.data(), 1, jpeg.size(), out);
     std::fclose(out);
     return dir;
+}
+
+// A copy of the sample whose picture 1 is an 8000 x 6000 bitmap.
+fs::path SetWithALargePicture(const fs::path& dir) {
+    const fs::path set = dir / "large";
+    fs::create_directories(set);
+    for (const char* folder : {"Question", "Pic", "Answer"})
+        fs::copy(kSample / folder, set / folder, fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(set / "Pic"))
+        if (entry.path().stem() == "Pic 1") fs::remove(entry.path());
+    BitmapPlan plan;
+    plan.Width = 8000;
+    plan.Height = 6000;
+    plan.Values.resize(static_cast<std::size_t>(plan.Width) * plan.Height);
+    for (std::size_t i = 0; i < plan.Values.size(); ++i)
+        plan.Values[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    const std::string bytes = EncodeBitmap(plan);
+    std::FILE* out = std::fopen((set / "Pic" / "Pic 1.bmp").c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    return set;
 }
 
 void EditorShowsTheSample(benchmark::State& state, const fs::path& set) {
@@ -72,6 +97,22 @@ void EditorTakesAPhoto(benchmark::State& state, const fs::path& dir) {
     }
 }
 
+void Keystroke(benchmark::State& state, const fs::path& set) {
+    fs::current_path(set);
+    editor::TEditorForm form;
+    form.FormCreate();
+    form.ShowQuestion(5);
+    const std::string text = form.TextMemo->UnicodeText();
+    int typed = 0;
+    for (auto _ : state) {
+        // What a person's key does: the text changes, then the memo says so.
+        form.TextMemo->SetUnicodeText(text +
+                                      std::string(static_cast<std::size_t>(++typed % 8), 'a'));
+        form.TextMemo->OnChange();
+        benchmark::DoNotOptimize(form.FindingsList->Count());
+    }
+}
+
 void BuildImportsAPhoto(benchmark::State& state, const fs::path& dir) {
     PictureFileReader reader;
     TBitmap fitted;
@@ -99,6 +140,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Photo12MP/editor", EditorTakesAPhoto, dir)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Photo12MP/build_import", BuildImportsAPhoto, dir)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Keystroke/sample", Keystroke, dir / "set")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Keystroke/a_8000x6000_picture", Keystroke,
+                                 SetWithALargePicture(dir))
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
