@@ -47,7 +47,6 @@ TBitmap PupilScreenOf(EditedCopy& copy, const fs::path& folder, const EditedSet&
 }
 
 TPupilViewForm::TPupilViewForm() {
-    SetCaption(Utf8ToCp1251("Как увидит ученик"));
     SetBounds(140, 100, kPupilWidth, kPupilHeight);
     SetColor(TColor::clBtnFace);
     Screen = new TImage(this, 0, 0, kPupilWidth - 2 * DesignFrameWidth,

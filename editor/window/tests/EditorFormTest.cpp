@@ -512,7 +512,9 @@ TEST_F(EditorFolders, AFolderWithoutASetOffersANewTest) {
     forms::testing::Click(*form.NewTestButton);
     EXPECT_FALSE(form.Set().Changed()) << "Нет: empty questions again";
     answer = TAnswer::Yes;
+    forms::testing::Click(*form.QuestionButtons[4]);
     forms::testing::Click(*form.NewTestButton);
+    EXPECT_EQ(form.Current(), 1) << "a new test starts at its first question";
 
     forms::testing::PressShortcut("Ctrl+S");
     EXPECT_EQ(said_.size(), 1u);
