@@ -18,6 +18,12 @@ trap restore EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/test_lib.sh"
 for dpi in 96 120 144 192; do
   "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  # The setting as the program will read it: a failure here is the setting's, not the windows'.
+  set_to=$("$wine" reg query "$key" /v LogPixels 2>/dev/null | grep -o '0x[0-9a-fA-F]*')
+  if [ "$((set_to))" != "$dpi" ]; then
+    fail "Wine's LogPixels reads ${set_to:-nothing} after setting it to $dpi"
+    continue
+  fi
   if GEOTEST_DPI=$dpi "$wine" "$exe" --gtest_brief=1; then
     pass "the windows at $dpi dpi"
   else
