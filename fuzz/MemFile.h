@@ -10,6 +10,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #else
+#include <process.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -44,9 +46,11 @@ class MemFile {
 class MemFile {
   public:
     MemFile(const std::uint8_t* data, std::size_t size) {
+        // The process's id in the name: replays of several targets run side by side and share
+        // the temporary folder.
         static std::atomic<int> counter{0};
-        path_ =
-            std::filesystem::temp_directory_path() / ("geotest-fuzz-" + std::to_string(counter++));
+        path_ = std::filesystem::temp_directory_path() /
+                ("geotest-fuzz-" + std::to_string(_getpid()) + "-" + std::to_string(counter++));
         std::ofstream(path_, std::ios::binary)
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
