@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "check/Check.h"
+#include "editor/EditedSet.h"
 #include "editor/window/EditorForm.h"
 #include "forms/Application.h"
 #include "platform/BitmapWriter.h"
@@ -73,6 +75,31 @@ void EditorShowsTheSample(benchmark::State& state, const fs::path& set) {
         form.FormCreate();
         for (int n = 2; n <= QuestionCount; ++n) form.ShowQuestion(n);
         benchmark::DoNotOptimize(form.Picture->Picture().Width);
+    }
+}
+
+// The parts of opening, each alone: the window made, the set read, its check.
+void EditorWindowMade(benchmark::State& state, const fs::path& set) {
+    fs::current_path(set);
+    for (auto _ : state) {
+        editor::TEditorForm form;
+        benchmark::DoNotOptimize(form.TextMemo);
+    }
+}
+
+void EditorSetRead(benchmark::State& state, const fs::path& set) {
+    fs::current_path(set);
+    for (auto _ : state) {
+        const editor::EditedSet edited = editor::EditedSet::Open();
+        benchmark::DoNotOptimize(edited.Question(1).Text.size());
+    }
+}
+
+void SetChecked(benchmark::State& state, const fs::path& set) {
+    fs::current_path(set);
+    for (auto _ : state) {
+        const auto findings = check::CheckDataSet();
+        benchmark::DoNotOptimize(findings.size());
     }
 }
 
@@ -136,6 +163,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Sample/editor", EditorShowsTheSample, dir / "set")
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Sample/pupil", PupilShowsTheSample, dir / "set")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Sample/editor_window_made", EditorWindowMade, dir / "set")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Sample/editor_set_read", EditorSetRead, dir / "set")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Sample/check", SetChecked, dir / "set")
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Photo12MP/editor", EditorTakesAPhoto, dir)
         ->Unit(benchmark::kMillisecond);

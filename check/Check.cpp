@@ -141,10 +141,37 @@ std::string StartOf(const std::string& text) {
     return Cp1251ToUtf8(start);
 }
 
+// A picture file's size and some bytes from its middle (a bitmap's middle rows, where two
+// pictures most likely differ), to pass over most pairs without reading both files through.
+struct PictureSample {
+    int Question = 0;
+    std::string HostPath;
+    bool Read = false;  // false: the sample tells nothing, the files are compared
+    std::uint64_t Size = 0;
+    std::string Middle;
+};
+
+PictureSample SampleOf(int question, const std::string& hostPath) {
+    PictureSample sample{question, hostPath, false, 0, {}};
+    ReadOnlyFile file;
+    FileError error;
+    if (!file.OpenHost(hostPath, error)) return sample;
+    constexpr std::size_t kSampled = 4096;
+    sample.Size = file.Size();
+    sample.Middle.resize(kSampled);
+    int hostError = 0;
+    const std::ptrdiff_t got =
+        file.ReadAt(sample.Middle.data(), kSampled, sample.Size / 2, hostError);
+    if (got < 0) return sample;
+    sample.Middle.resize(static_cast<std::size_t>(got));
+    sample.Read = true;
+    return sample;
+}
+
 // What earlier questions' files held, to tell a question copied and not changed.
 struct Earlier {
-    std::vector<std::pair<int, TextLines>> Texts;       // question, its text as the box shows it
-    std::vector<std::pair<int, std::string>> Pictures;  // question, its file's host path
+    std::vector<std::pair<int, TextLines>> Texts;  // question, its text as the box shows it
+    std::vector<PictureSample> Pictures;
 };
 
 // Whether two files hold the same bytes; false when either cannot be read.
@@ -249,12 +276,16 @@ std::vector<Finding> CheckPicture(int n, Earlier& earlier) {
         out.Add(Severity::Warning, Kind::PictureSmaller, size);
     }
     if (info.Width != 0) {
-        for (const auto& [question, path] : earlier.Pictures) {
-            if (!SameBytes(path, *host)) continue;
-            out.Add(Severity::Warning, Kind::PictureSameAsEarlier).Count = question;
+        PictureSample sample = SampleOf(n, *host);
+        for (const PictureSample& before : earlier.Pictures) {
+            if (sample.Read && before.Read &&
+                (before.Size != sample.Size || before.Middle != sample.Middle))
+                continue;
+            if (!SameBytes(before.HostPath, *host)) continue;
+            out.Add(Severity::Warning, Kind::PictureSameAsEarlier).Count = before.Question;
             break;
         }
-        earlier.Pictures.emplace_back(n, *host);
+        earlier.Pictures.push_back(std::move(sample));
     }
     return out.Take();
 }
