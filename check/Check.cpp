@@ -539,13 +539,11 @@ std::vector<Finding> CheckDataSet() {
 }
 
 std::optional<std::vector<Finding>> CheckDataSetIn(const std::filesystem::path& folder) {
-    std::error_code ec;
-    const std::filesystem::path back = std::filesystem::current_path(ec);
+    std::vector<Finding> findings;
     std::string why;
-    if (ec || !EnterFolder(HostPathOf(folder), why)) return std::nullopt;
-    std::vector<Finding> findings = CheckDataSet();
-    std::filesystem::current_path(back, ec);
-    if (ec) return std::nullopt;
+    if (!InFolder(
+            HostPathOf(folder), [&] { findings = CheckDataSet(); }, why))
+        return std::nullopt;
     return findings;
 }
 

@@ -26,23 +26,21 @@ std::optional<fs::path> InstalledSample(const fs::path& programFile) {
 }
 
 bool CopySetInto(EditedSet& set, const fs::path& from, std::string& why) {
-    std::error_code ec;
-    const fs::path here = fs::current_path(ec);
-    if (ec || !HoldsSet(from)) {
+    if (!HoldsSet(from)) {
         why = "в папке «" + HostPathOf(from) + "» нет теста";
         return false;
     }
-    // The program's readers take formed paths from the current folder.
-    if (!EnterFolder(HostPathOf(from), why)) return false;
-    const EditedSet other = EditedSet::Open();
+    EditedSet other;
     std::vector<std::string> pictures;
-    for (int n = 1; n <= QuestionCount; ++n)
-        pictures.push_back(ResolveFormedPath(PicturePath(n)).HostPath);
-    std::string back;
-    if (!EnterFolder(HostPathOf(here), back)) {
-        why = back;
-        return false;
-    }
+    const bool read = InFolder(
+        HostPathOf(from),
+        [&] {
+            other = EditedSet::Open();
+            for (int n = 1; n <= QuestionCount; ++n)
+                pictures.push_back(ResolveFormedPath(PicturePath(n)).HostPath);
+        },
+        why);
+    if (!read) return false;
     EditedSet copy = set;
     for (int n = 1; n <= QuestionCount; ++n) {
         copy.SetText(n, other.Question(n).Text);

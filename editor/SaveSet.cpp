@@ -164,11 +164,15 @@ std::optional<fs::path> EditedCopy::Update(const fs::path& target, const EditedS
     return copy;
 }
 
+std::optional<fs::path> EditedFolder(EditedCopy& copy, const fs::path& target, const EditedSet& set,
+                                     std::error_code& ec) {
+    if (!set.Changed()) return target;
+    return copy.Update(target, set, ec);
+}
+
 std::vector<check::Finding> CheckEdited(EditedCopy& copy, const fs::path& target,
                                         const EditedSet& set, std::error_code& ec) {
-    std::optional<fs::path> folder = target;
-    // Nothing would be written: the set as it stands, with no copy to make.
-    if (set.Changed()) folder = copy.Update(target, set, ec);
+    const std::optional<fs::path> folder = EditedFolder(copy, target, set, ec);
     if (!folder) return {};
     const std::optional<std::vector<check::Finding>> findings = check::CheckDataSetIn(*folder);
     if (!findings) ec = std::make_error_code(std::errc::io_error);

@@ -87,8 +87,13 @@ class EditedCopy {
     std::map<std::string, std::string> written_;  // formed path: the bytes in the copy
 };
 
-// What check finds in the set as a save would make it, from copy brought up to date (or from
-// target itself while nothing is changed).
+// The folder holding the set as a save would make it: target itself while nothing is changed
+// (no copy to make), else copy brought up to date; nothing, with ec set, when it cannot be made.
+std::optional<std::filesystem::path> EditedFolder(EditedCopy& copy,
+                                                  const std::filesystem::path& target,
+                                                  const EditedSet& set, std::error_code& ec);
+
+// What check finds in the set as a save would make it, in EditedFolder.
 std::vector<check::Finding> CheckEdited(EditedCopy& copy, const std::filesystem::path& target,
                                         const EditedSet& set, std::error_code& ec);
 

@@ -1,8 +1,10 @@
 #include "editor/SaveSource.h"
 
-#include <algorithm>
 #include <system_error>
 
+#include "platform/Bitmap.h"
+#include "platform/Cp1251.h"
+#include "platform/Failure.h"
 #include "platform/HostPaths.h"
 #include "platform/HostText.h"
 #include "platform/PictureFiles.h"
@@ -14,37 +16,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The top-left part of picture the pupil's picture area shows.
-TBitmap ShownPart(const TBitmap& picture) {
-    TBitmap part;
-    part.Width = std::min(picture.Width, PictureAreaWidth);
-    part.Height = std::min(picture.Height, PictureAreaHeight);
-    part.Pixels.reserve(static_cast<std::size_t>(part.Width) *
-                        static_cast<std::size_t>(part.Height));
-    for (int y = 0; y < part.Height; ++y) {
-        const auto row = picture.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.Width;
-        part.Pixels.insert(part.Pixels.end(), row, row + part.Width);
-    }
-    return part;
-}
-
-// Question n's picture file as the source's pictures folder takes it; false, with why, when the
-// set's picture cannot be read.
+// Question n's picture file as the source's pictures folder takes it: the file as it is when
+// the pupil sees it whole, else the top-left part the pupil sees (build would shrink the whole
+// picture into another one). False, with why, when the pupil's program cannot load it.
 bool PictureBytes(const EditedSet& set, int n, std::string& bytes, std::string& why) {
     const EditedQuestion& question = set.Question(n);
     if (question.ImportedPicture.Width > 0) {
         bytes = DataSetBitmap(question.ImportedPicture);
         return true;
     }
-    const fs::path file = FsPath(ResolveFormedPath(PicturePath(n)).HostPath);
-    TBitmap picture;
-    const std::optional<std::string> read = cli::ReadWholeFile(file);
-    if (!read || !ReadPictureFile(file, picture, why)) {
-        if (why.empty()) why = "файл не читается";
+    TBitmapInfo info;
+    TBitmap shown;
+    try {
+        shown = LoadBitmapFile(PicturePath(n), PictureAreaWidth, PictureAreaHeight, &info);
+    } catch (const Failure& failure) {
+        why = Cp1251ToUtf8(failure.what());
         return false;
     }
-    const bool fits = picture.Width <= PictureAreaWidth && picture.Height <= PictureAreaHeight;
-    bytes = fits ? *read : DataSetBitmap(ShownPart(picture));
+    if (info.Width > PictureAreaWidth || info.Height > PictureAreaHeight) {
+        bytes = DataSetBitmap(shown);
+        return true;
+    }
+    const std::optional<std::string> read =
+        cli::ReadWholeFile(FsPath(ResolveFormedPath(PicturePath(n)).HostPath));
+    if (!read) {
+        why = "файл не читается";
+        return false;
+    }
+    bytes = *read;
     return true;
 }
 

@@ -55,6 +55,8 @@ class TForm {
     const std::string& Caption() const { return caption_; }
     // Place of the frame and outer size, frame and title bar included.
     void SetBounds(int left, int top, int outerWidth, int outerHeight);
+    // What SetBounds was given last: where the window was designed to stand, and its outer size.
+    const TRect& DesignBounds() const { return designBounds_; }
     void SetBorderIcons(std::initializer_list<TBorderIcon> icons);
     void SetColor(TColor color);
     // The font of the window and of controls without a font of their own.
@@ -103,6 +105,7 @@ class TForm {
     void ShortcutAdded(std::size_t index);  // the backend's part of AddShortcut
 
     std::string caption_;
+    TRect designBounds_;
     std::vector<TControl*> tabOrder_;
     std::vector<std::pair<std::string, std::function<void()>>> shortcuts_;
     std::unique_ptr<NativeForm> native_;

@@ -80,6 +80,23 @@ bool EnterFolder(const std::string& hostPath, std::string& why) {
     return false;
 }
 
+bool InFolder(const std::string& hostPath, const std::function<void()>& work, std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path before = std::filesystem::current_path(ec);
+    if (ec) {
+        why = Cp1251ToUtf8(HostTextToCp1251(ec.message()));
+        return false;
+    }
+    if (!EnterFolder(hostPath, why)) return false;
+    try {
+        work();
+    } catch (...) {
+        std::filesystem::current_path(before, ec);
+        throw;
+    }
+    return EnterFolder(HostPathOf(before), why);
+}
+
 std::string ReadFilePrefix(const std::string& hostPath, std::size_t limit) {
     ReadOnlyFile file;
     FileError error;

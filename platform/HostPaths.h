@@ -2,6 +2,7 @@
 // Where a formed path ("Answer\\Answer 3.txt") leads on this host, by the lookup rules of
 // platform/HostFile.h, and the current folder.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ std::string RelativeToCurrentFolder(const std::string& hostPath);
 
 // Makes a folder (UTF-8 host path) the current one; on failure says why, in UTF-8.
 bool EnterFolder(const std::string& hostPath, std::string& why);
+
+// Runs work with folder as the current folder (the program's readers take formed paths from
+// it), then makes the folder before current again, also when work throws. False, with why, when
+// folder cannot be entered (work not run) or the one before cannot be entered again.
+bool InFolder(const std::string& hostPath, const std::function<void()>& work, std::string& why);
 
 // The running program's own file (UTF-8 host path); empty when the system does not say.
 std::string ProgramFile();

@@ -64,6 +64,7 @@ void TForm::SetCaption(const std::string& caption) {
 }
 
 void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
+    designBounds_ = {left, top, outerWidth, outerHeight};
     const QSize clientSize(outerWidth - 2 * DesignFrameWidth,
                            outerHeight - DesignFrameWidth - DesignCaptionHeight);
     // The controls need the design size; below it the window scrolls.

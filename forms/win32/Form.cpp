@@ -173,6 +173,7 @@ void TForm::SetCaption(const std::string& caption) {
 }
 
 void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
+    designBounds_ = {left, top, outerWidth, outerHeight};
     native_->left = left;
     native_->top = top;
     native_->clientWidth = outerWidth - 2 * DesignFrameWidth;

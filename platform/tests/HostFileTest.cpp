@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/FileErrors.h"
@@ -132,6 +133,41 @@ TEST(ProgramFile, IsThisProgramsFile) {
     EXPECT_TRUE(self.is_absolute()) << self;
     EXPECT_EQ(self.stem(), "platform_tests");
     EXPECT_TRUE(std::filesystem::is_regular_file(self)) << self;
+}
+
+// Work done in another folder: the readers' formed paths lead there while it runs, and the
+// folder before is current again after, also when the work throws; a folder that cannot be
+// entered runs nothing.
+TEST(InFolder, RunsThereAndComesBack) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    dir.Write("другая/Question/Question 1.txt", "there");
+    const fs::path before = fs::current_path();
+    const std::string there = HostPathOf(dir.Path() / FsPath("другая"));
+    std::string read, why;
+    EXPECT_TRUE(InFolder(
+        there,
+        [&] {
+            ReadOnlyFile file;
+            FileError error;
+            if (file.OpenFormed("Question\\Question 1.txt", error)) read = ReadAll(file);
+        },
+        why))
+        << why;
+    EXPECT_EQ(read, "there");
+    EXPECT_EQ(fs::current_path(), before);
+
+    EXPECT_THROW(InFolder(
+                     there, [] { throw std::runtime_error("stopped"); }, why),
+                 std::runtime_error);
+    EXPECT_EQ(fs::current_path(), before) << "back after a throw";
+
+    bool ran = false;
+    EXPECT_FALSE(InFolder(
+        HostPathOf(dir.Path() / "missing"), [&] { ran = true; }, why));
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(fs::current_path(), before);
 }
 
 }  // namespace

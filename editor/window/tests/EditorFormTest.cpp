@@ -365,6 +365,12 @@ TEST_F(EditorWindow, ThePupilsViewShowsTheUnsavedQuestionAsThePupilsProgramWill)
     EXPECT_EQ(view->Caption(), Utf8ToCp1251("Как увидит ученик: вопрос 3"));
     const TBitmap shown = view->Screen->Picture();
     EXPECT_TRUE(said_.empty()) << said_[0];
+    {
+        screens::TForm2 pupil;
+        pupil.Show();
+        EXPECT_EQ(forms::testing::ClientArea(*view), forms::testing::ClientArea(pupil))
+            << "the window is the pupil's window's size";
+    }
 
     const auto drawnByThePupilsProgram = [](int n) {
         screens::TForm2 pupil;
