@@ -125,10 +125,14 @@ void TEditorForm::OpenCurrentFolder() {
     folder_ = SetFolder{};
     // Taken before it is read: a save stopped midway is completed first, so the set opens whole.
     folder_ = SetFolder::Take(here);
+    Reload(1);
+}
+
+void TEditorForm::Reload(int n) {
     set_ = EditedSet::Open();
     checkCopy_.Reset();  // the set on disk is new
     ShowFolderState();
-    ShowQuestion(1);
+    ShowControls(n);
     UpdateFindings();
 }
 
@@ -158,6 +162,11 @@ void TEditorForm::ShowFolderState() {
 }
 
 void TEditorForm::ShowQuestion(int n) {
+    ShowControls(n);
+    if (pupilView_ != nullptr && pupilView_->Visible()) ShowAsPupil();
+}
+
+void TEditorForm::ShowControls(int n) {
     const EditedQuestion& question = set_.Question(n);
     current_ = n;
     QuestionLabel->SetCaption(InCp1251Text("Вопрос ") + std::to_string(n));
@@ -174,7 +183,6 @@ void TEditorForm::ShowQuestion(int n) {
     for (int k = 0; k < OptionCount; ++k)
         TickBoxes[static_cast<std::size_t>(k)]->SetChecked(question.Ticks[k]);
     ShowMarks();
-    if (pupilView_ != nullptr && pupilView_->Visible()) ShowAsPupil();
 }
 
 void TEditorForm::Step(int step) {
@@ -239,7 +247,7 @@ void TEditorForm::NewTest() {
         case TAnswer::Cancel:
             return;
     }
-    ShowQuestion(1);
+    ShowControls(1);
     UpdateFindings();
 }
 
@@ -257,7 +265,7 @@ void TEditorForm::TakePicture(const std::string& file) {
         Application->ShowException(InCp1251Text("Рисунок не взят: " + why));
         return;
     }
-    ShowQuestion(current_);
+    ShowControls(current_);
     UpdateFindings();
 }
 
@@ -330,10 +338,8 @@ void TEditorForm::SaveAsText() {
             for (const SourceProblem& problem : problems) {
                 if (problem.Question == last) continue;
                 last = problem.Question;
-                said += (said.empty() ? "" : "; ") +
-                        (problem.Question > 0 ? "вопрос " + std::to_string(problem.Question) + ": "
-                                              : std::string()) +
-                        problem.What;
+                said += std::string(said.empty() ? "" : "; ") + "вопрос " +
+                        std::to_string(problem.Question) + ": " + problem.What;
             }
             Application->ShowException(InCp1251Text(notSaved + said));
             return;
@@ -377,11 +383,7 @@ void TEditorForm::SaveElsewhere() {
     }
     // The new folder's lock, already held, in place of the old one.
     folder_ = std::move(to);
-    set_ = EditedSet::Open();
-    checkCopy_.Reset();  // the set on disk is new
-    ShowFolderState();
-    ShowQuestion(current_);
-    UpdateFindings();
+    Reload(current_);
     StatusLabel->SetCaption(InCp1251Text("Сохранено в папку: " + *folder));
 }
 
@@ -389,11 +391,7 @@ bool TEditorForm::Save() {
     const SaveResult saved = SaveSet(folder_, set_);
     switch (saved.Outcome) {
         case SaveOutcome::Saved:
-            set_ = EditedSet::Open();
-            checkCopy_.Reset();  // the set on disk is new
-            ShowFolderState();
-            ShowQuestion(current_);
-            UpdateFindings();
+            Reload(current_);
             return true;
         case SaveOutcome::Unchanged:
             return true;

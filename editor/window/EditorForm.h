@@ -89,6 +89,10 @@ class TEditorForm : public forms::TForm {
 
   private:
     void OpenCurrentFolder();
+    // The set on disk is new (saved, or another folder's): read again, shown at question n.
+    void Reload(int n);
+    // Question n in the window's controls; ShowQuestion also brings the pupil's view along.
+    void ShowControls(int n);
     // The folder in the caption, and what can be done in it.
     void ShowFolderState();
     void TextChanged();

@@ -391,6 +391,12 @@ TEST_F(EditorWindow, ThePupilsViewShowsTheUnsavedQuestionAsThePupilsProgramWill)
     ASSERT_FALSE(said_.empty()) << "the pupil's program's error box for the missing picture";
     EXPECT_NE(said_.back().find("Pic 4.bmp"), std::string::npos) << said_.back();
     EXPECT_EQ(Text(4), question4);
+
+    // Typing with the view open redraws it.
+    const TBitmap before = view->Screen->Picture();
+    forms::testing::Click(*form.TextMemo);
+    forms::testing::TypeUnicode("Ещё строка\n");
+    EXPECT_FALSE(view->Screen->Picture().Pixels == before.Pixels) << "the view follows the text";
 }
 
 class EditorFolders : public EditorWindow {
