@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenForms.h"
 #include "engine/Engine.h"
-#include "forms/Application.h"
 #include "platform/BitmapWriter.h"
 #include "screens/Common.h"
 #include "screens/Shell.h"
@@ -101,12 +101,7 @@ void Floor(benchmark::State& state, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    forms::TApplication application(argc, argv);
-    application.SetErrorReporter([](const std::string& text) {
-        std::cerr << "error report during the benchmark: " << text << '\n';
-        std::abort();
-    });
+    bench::OffscreenForms forms(argc, argv);
     const fs::path small = DataSetWithPictures(320, 240, false);
     const fs::path bigBottomUp = DataSetWithPictures(8000, 6000, false);
     const fs::path bigTopDown = DataSetWithPictures(8000, 6000, true);

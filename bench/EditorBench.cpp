@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenForms.h"
 #include "check/Check.h"
 #include "editor/EditedSet.h"
 #include "editor/window/EditorForm.h"
-#include "forms/Application.h"
 #include "platform/BitmapWriter.h"
 #include "platform/PictureFiles.h"
 #include "screens/Unit2.h"
@@ -153,12 +153,7 @@ void BuildImportsAPhoto(benchmark::State& state, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    forms::TApplication application(argc, argv);
-    application.SetErrorReporter([](const std::string& text) {
-        std::cerr << "error report during the benchmark: " << text << '\n';
-        std::abort();
-    });
+    bench::OffscreenForms forms(argc, argv);
     const fs::path dir = Workspace();
     benchmark::RegisterBenchmark("Sample/editor", EditorShowsTheSample, dir / "set")
         ->Unit(benchmark::kMillisecond);

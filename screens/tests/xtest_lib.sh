@@ -151,6 +151,20 @@ window_of_size() {
   return 1
 }
 settle() { sleep 0.5; }
+
+# Answers the file or folder dialog titled $1: types $2 into its name box once it has had $4
+# seconds to take the focus, $3 ms between keys, and presses Return. $5 names it in the report.
+answer_dialog() {
+  local title=$1 text=$2 delay=$3 pause=$4 what=$5
+  if wait_window "$title" >/dev/null; then
+    sleep "$pause"
+    xdotool type --delay "$delay" "$text"
+    xdotool key Return
+    wait_gone "$title" && pass "$what takes what was typed and closes" || fail "$what stayed open"
+  else
+    fail "no $what («$title»)"
+  fi
+}
 # Sends close requests until the window is no longer visible: Qt sometimes drops one that comes
 # within moments of the window's first map, which a person would not notice.
 close_window() {

@@ -37,15 +37,7 @@ check "~/geotest is made, empty: nothing is written before a save" \
   '[ -d "$home/geotest" ] && [ -z "$(ls -A "$home/geotest")" ]'
 
 click "$window" $((640 + 40)) $((8 + 12))
-if wait_window "Папка теста" >/dev/null; then
-  settle
-  xdotool type --delay 10 "$set_dir"
-  xdotool key Return
-  wait_gone "Папка теста" && pass "the folder dialog takes the folder and closes" ||
-    fail "the folder dialog stayed open"
-else
-  fail "no folder dialog for «Открыть…»"
-fi
+answer_dialog "Папка теста" "$set_dir" 10 0.5 "the folder dialog of «Открыть…»"
 wait_window "Редактор теста — $set_dir" >/dev/null &&
   pass "«Открыть…» opens the chosen folder's set" || fail "the chosen folder was not opened"
 settle
@@ -67,15 +59,7 @@ setxkbmap -layout us
 
 # A photo chosen in the file dialog: its path typed into the dialog's name box.
 click "$window" $((744 + 37)) $((288 + 12))
-if dialog=$(wait_window "Рисунок к вопросу 3"); then
-  settle
-  xdotool type --delay 10 "$work/photo.png"
-  xdotool key Return
-  wait_gone "Рисунок к вопросу 3" && pass "the file dialog takes the photo and closes" ||
-    fail "the file dialog stayed open"
-else
-  fail "no file dialog for question 3's picture"
-fi
+answer_dialog "Рисунок к вопросу 3" "$work/photo.png" 10 0.5 "the file dialog of «Рисунок…»"
 
 # The key: Б and Е cleared, К ticked.
 tick() { click "$window" $((496 + 40 * (($1 - 1) / 2) + 7)) $((320 + 24 * (($1 - 1) % 2) + 8)); }

@@ -37,15 +37,7 @@ sleep 1
 pass "the editor opens the folder given"
 
 click "$window" $((640 + 40)) $((8 + 12))
-if wait_window "Папка теста" >/dev/null; then
-  sleep 1
-  xdotool type --delay 20 "$(windows_path "$set_dir")"
-  xdotool key Return
-  wait_gone "Папка теста" && pass "Windows' folder dialog takes the folder and closes" ||
-    fail "the folder dialog stayed open"
-else
-  fail "no folder dialog for «Открыть…»"
-fi
+answer_dialog "Папка теста" "$(windows_path "$set_dir")" 20 1 "Windows' folder dialog"
 wait_window "Редактор теста — .*set" >/dev/null &&
   pass "«Открыть…» opens the chosen folder's set" || fail "the chosen folder was not opened"
 check "nothing is written into the first folder" '[ -z "$(ls -A "$first")" ]'
@@ -57,15 +49,7 @@ xdotool key ctrl+End
 xdotool type --delay 40 " Changed by the teacher."
 
 click "$window" $((744 + 37)) $((288 + 12))
-if dialog=$(wait_window "Рисунок к вопросу 3"); then
-  sleep 1
-  xdotool type --delay 20 "$(windows_path "$work/photo.png")"
-  xdotool key Return
-  wait_gone "Рисунок к вопросу 3" && pass "Windows' file dialog takes the photo and closes" ||
-    fail "the file dialog stayed open"
-else
-  fail "no file dialog for question 3's picture"
-fi
+answer_dialog "Рисунок к вопросу 3" "$(windows_path "$work/photo.png")" 20 1 "Windows' file dialog"
 
 tick() { click "$window" $((496 + 40 * (($1 - 1) / 2) + 7)) $((320 + 24 * (($1 - 1) % 2) + 8)); }
 tick 2
