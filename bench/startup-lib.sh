@@ -68,3 +68,29 @@ compare_startup() {
   printf '  peak memory above %s: %.1f MB (target <= 4)\n' \
     "${names[1]}" "$(echo "(${mm[0]} - ${mm[1]}) / 1024" | bc -l)"
 }
+
+# compare_editor_startup SET_NAME RUNS TITLE EDITOR [ARGS...]: the editor (run through $launcher,
+# if set) until its window titled TITLE is mapped, with question 1 shown and the set checked,
+# against programs[0] until its start screen is, RUNS times each, alternating; prints the
+# medians and the ratio.
+compare_editor_startup() {
+  local set_name=$1 runs=$2 title=$3 t e g
+  shift 3
+  local -a editor_times=() pupil_times=()
+  cd "$root/sample"
+  "$probe" "$title" $launcher "$@" >/dev/null 2>&1 || true  # to warm the file cache
+  for _ in $(seq "$runs"); do
+    read -r t _ < <("$probe" "$title" $launcher "$@" 2>/dev/null)
+    [ -n "$t" ] || { echo "no window «$title» of $*" >&2; return 1; }
+    editor_times+=("$t")
+    read -r t _ < <("$probe" "Тест по географии" $launcher "${programs[0]}" 2>/dev/null)
+    [ -n "$t" ] || { echo "no start screen of ${programs[0]}" >&2; return 1; }
+    pupil_times+=("$t")
+  done
+  e=$(median "${editor_times[@]}") g=$(median "${pupil_times[@]}")
+  echo
+  echo "the teacher's editor $set_name, medians of $runs runs each, alternating:"
+  printf '  %-44s %7.1f ms\n' "the editor to its window with question 1" "$e" \
+    "${names[0]} to its start screen" "$g"
+  printf '  ratio: %.2f (target <= 1.2)\n' "$(echo "$e / $g" | bc -l)"
+}

@@ -3,7 +3,8 @@
 # (bench_plain_screens_win32) and against a bare Win32 window, side by side under Xvfb: the time
 # from process start until the start screen is mapped, over RUNS runs each, with a lean font set
 # and with the machine's own, made large. One Wine server runs throughout each set, as on a
-# desktop where Wine is already up.
+# desktop where Wine is already up. Then geotest-editor.exe on a copy of the sample, until its
+# window is mapped with question 1 shown and the set checked, against geotest.exe.
 # Usage: bench/startup-windows.sh [RUNS]   (default 15; builds build/ and build-windows/ first;
 # GEOTEST_PROGRAM=path measures another build of geotest.exe in its place)
 set -euo pipefail
@@ -16,8 +17,8 @@ source "$root/scripts/windows-lib.sh"  # $build64, the 64-bit build
 # the whole Windows build and its packages again would take a minute for nothing.
 if [ -f "$build/CMakeCache.txt" ] && [ -f "$build64/CMakeCache.txt" ]; then
   cmake --build "$build" -j"$(nproc)" --target bench_startup_probe >/dev/null
-  cmake --build "$build64" -j"$(nproc)" --target geotest bench_plain_screens_win32 \
-    bench_bare_window_win32 >/dev/null
+  cmake --build "$build64" -j"$(nproc)" --target geotest geotest-editor \
+    bench_plain_screens_win32 bench_bare_window_win32 >/dev/null
 else
   "$root/scripts/build.sh" >/dev/null
   "$root/scripts/build-windows.sh" >/dev/null
@@ -37,15 +38,22 @@ names=("geotest.exe" "the same windows on Win32" "a bare Win32 window")
 
 # Wine keeps the fonts it has once seen in its prefix and loads them all in every process, so
 # a lean desktop has a prefix of its own that has only ever seen the lean set.
-in_prefix() {  # PREFIX SET_NAME
+in_prefix() {  # PREFIX SET_NAME [the editor too]
   export WINEPREFIX=$1
   /usr/lib/wine/wineserver -p
   "$wine64" cmd.exe /c exit </dev/null >/dev/null 2>&1
   compare_startup "$2" "$runs"
+  if [ -n "${3:-}" ]; then
+    compare_editor_startup "($2)" "$runs" "Редактор теста — $(windows_path "$work/set")" \
+      "$build64/editor/window/geotest-editor.exe" "$(windows_path "$work/set")"
+  fi
   /usr/lib/wine/wineserver -k
 }
+# The editor takes the lock of the folder it opens: a copy of the sample, not the source tree's.
+mkdir -p "$work/set"
+cp -r "$root/sample/Question" "$root/sample/Pic" "$root/sample/Answer" "$work/set"
 export FONTCONFIG_FILE="$work/fonts.conf"
 make_prefix "$build64/wine-prefix-lean-fonts" win64
 in_prefix "$build64/wine-prefix-lean-fonts" "lean font set, under Wine"
 unset FONTCONFIG_FILE
-in_prefix "$build64/wine-prefix" "the machine's font set, under Wine"
+in_prefix "$build64/wine-prefix" "the machine's font set, under Wine" editor

@@ -3,6 +3,8 @@
 # (bench_plain_screens) and against one bare Qt window, side by side under Xvfb: the time from
 # process start until the start screen is mapped, and peak memory, over RUNS runs each, with a
 # lean font set (fontconfig told of four font folders) and with the machine's own, made large.
+# Then the teacher's editor started on a copy of the sample, until its window is mapped with
+# question 1 shown and the set checked, against geotest until its start screen is mapped.
 # Usage: bench/startup.sh [RUNS]   (default 15; builds into build/ first; GEOTEST_PROGRAM=path
 # measures another build of the program in its place)
 set -euo pipefail
@@ -24,3 +26,10 @@ programs=("${GEOTEST_PROGRAM:-$build/screens/geotest}" "$build/bench/bench_plain
 names=("geotest" "the same windows in Qt" "a bare Qt window")
 FONTCONFIG_FILE="$work/fonts.conf" compare_startup "lean font set" "$runs"
 compare_startup "the machine's font set" "$runs"
+
+# The editor opens ~/geotest when given no folder: a copy of the sample there (it takes the
+# folder's lock, which is not for the sample in the source tree).
+mkdir -p "$work/home/geotest"
+cp -r "$root/sample/Question" "$root/sample/Pic" "$root/sample/Answer" "$work/home/geotest"
+HOME="$work/home" compare_editor_startup "(the machine's font set)" "$runs" \
+  "Редактор теста — $work/home/geotest" "$build/editor/window/geotest-editor"

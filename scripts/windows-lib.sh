@@ -6,6 +6,8 @@ wine32=/usr/lib/wine/wine
 _geotest_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build64="${GEOTEST_WINDOWS_BUILD_DIR:-$_geotest_root/build-windows}"
 build32="${GEOTEST_WINDOWS32_BUILD_DIR:-$_geotest_root/build-windows-32}"
+# A Linux path as Windows programs under Wine name it (Wine's Z: is /).
+windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
 
 # Wine's 32-bit half needs a kernel that runs 32-bit Linux programs; some virtual machines'
 # kernels do not ("Exec format error"), whatever is installed.

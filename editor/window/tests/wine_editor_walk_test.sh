@@ -14,6 +14,7 @@ wine=${WINE:-/usr/lib/wine/wine64}
 export WINEDEBUG=-all
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../screens/tests/xtest_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/windows-lib.sh"  # windows_path
 use_display_with_wm
 
 set_dir="$work/set"
@@ -22,7 +23,6 @@ cp -r "$sample/Question" "$sample/Pic" "$sample/Answer" "$set_dir/"
 convert -size 800x600 xc:'#2040c0' "$work/photo.png"
 old_picture=$(md5sum <"$set_dir/Pic/Pic 3.bmp")
 old_key4=$(md5sum <"$set_dir/Answer/Answer 4.txt")
-windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
 
 first="$work/first"
 mkdir -p "$first"
