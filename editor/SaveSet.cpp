@@ -1,10 +1,13 @@
 #include "editor/SaveSet.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/FileWrites.h"
 #include "platform/FolderLock.h"
@@ -24,13 +27,44 @@ fs::path PlaceIn(const fs::path& staging, const std::string& formed) {
     return FsPath(ResolveFormedPathIn(HostPathOf(staging), formed).HostPath);
 }
 
-// A new empty folder of this call's own in the temporary folder.
-std::optional<fs::path> ScratchFolder(std::error_code& ec) {
+constexpr std::string_view kScratchPrefix = "geotest-editor-check-";
+
+// Removes the scratch folders of editors that ended without removing theirs (killed, the power
+// gone): no one holds their lock. A folder made a moment ago may not be locked yet, so only those
+// older than a minute go.
+void RemoveAbandonedScratch(const fs::path& temp) {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<fs::path> abandoned;
+    for (auto it = fs::directory_iterator(temp, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::error_code entryError;
+        const fs::path& folder = it->path();
+        if (HostPathOf(folder.filename()).rfind(kScratchPrefix, 0) != 0 ||
+            it->is_symlink(entryError) || !it->is_directory(entryError))
+            continue;
+        const auto written = fs::last_write_time(folder, entryError);
+        if (entryError || now - written < std::chrono::minutes(1)) continue;
+        bool busy = false;
+        if (FolderLock::TryHold(folder, busy)) abandoned.push_back(folder);  // released here
+    }
+    for (const fs::path& folder : abandoned) fs::remove_all(folder, ec);
+}
+
+// A new empty folder of this call's own in the temporary folder, locked while it is used.
+std::optional<fs::path> ScratchFolder(std::optional<FolderLock>& lock, std::error_code& ec) {
     const fs::path temp = fs::temp_directory_path(ec);
+    if (!ec) RemoveAbandonedScratch(temp);
     std::random_device random;
     for (int tries = 0; !ec && tries < 100; ++tries) {
-        const fs::path folder = temp / ("geotest-editor-check-" + std::to_string(random()));
-        if (fs::create_directory(folder, ec)) return folder;
+        const fs::path folder =
+            temp / FsPath(std::string(kScratchPrefix) + std::to_string(random()));
+        if (!fs::create_directory(folder, ec)) continue;
+        bool busy = false;
+        // Without a lock (a file system that has none) it is only at risk of another editor's
+        // clean-up after a minute.
+        lock = FolderLock::TryHold(folder, busy);
+        return folder;
     }
     if (!ec) ec = std::make_error_code(std::errc::file_exists);
     return std::nullopt;
@@ -102,6 +136,7 @@ EditedCopy::~EditedCopy() {
 
 void EditedCopy::Reset() {
     std::error_code cleanUp;
+    scratchLock_.reset();  // first: on Windows the lock is a file in the folder
     if (!scratch_.empty()) fs::remove_all(scratch_, cleanUp);
     scratch_.clear();
     target_.clear();
@@ -116,7 +151,7 @@ std::optional<fs::path> EditedCopy::Update(const fs::path& target, const EditedS
         Reset();
         std::vector<std::string> old = DataSetFoldersIn(target, ec), fresh;
         if (ec) return std::nullopt;
-        const std::optional<fs::path> scratch = ScratchFolder(ec);
+        const std::optional<fs::path> scratch = ScratchFolder(scratchLock_, ec);
         if (!scratch) return std::nullopt;
         scratch_ = *scratch;
         target_ = target;

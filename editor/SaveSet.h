@@ -84,6 +84,8 @@ class EditedCopy {
 
   private:
     std::filesystem::path scratch_, target_;
+    // Held while the scratch folder is in use: another editor removes only folders no one holds.
+    std::optional<FolderLock> scratchLock_;
     std::map<std::string, std::string> written_;  // formed path: the bytes in the copy
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,9 @@
 #include "testing/Strace.h"
 #include "testing/TempDir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -366,6 +369,64 @@ TEST_F(SaveSetTest, CheckEditedFindsWhatTheSetWouldHaveAndOnlyReadsIt) {
     EXPECT_TRUE(has("Answer/Answer 7.txt", check::Kind::KeyNamesNoOption));
     EXPECT_EQ(Tree(dir_.Path()), before) << "the set itself only read";
     EXPECT_THAT(temporary.Entries(), IsEmpty()) << "no scratch folder left";
+}
+
+// A folder's time of last change set back by age (std::filesystem cannot on Windows).
+void Age(const fs::path& folder, std::chrono::minutes age) {
+#ifdef _WIN32
+    const HANDLE handle =
+        ::CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{};
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= static_cast<ULONGLONG>(age.count()) * 60 * 10000000;  // 100 ns units
+    const FILETIME then{time.LowPart, time.HighPart};
+    EXPECT_TRUE(::SetFileTime(handle, nullptr, nullptr, &then));
+    ::CloseHandle(handle);
+#else
+    fs::last_write_time(folder, fs::file_time_type::clock::now() - age);
+#endif
+}
+
+// Scratch folders left by editors that ended without removing theirs go when another is made;
+// a running editor's (locked) stays, and so do one made a moment ago and anything else.
+TEST_F(SaveSetTest, AbandonedScratchFoldersGoWhenAnotherIsMade) {
+    const OwnTemporaryFolder temporary(dir_.Path().parent_path() /
+                                       (dir_.Path().filename().string() + "-temporary"));
+    const fs::path temp = fs::temp_directory_path();
+    const auto made = [&](const std::string& name, bool old) {
+        const fs::path folder = temp / name;
+        fs::create_directories(folder / "set" / "Pic");
+        std::ofstream(folder / "set" / "Pic" / "Pic 1.bmp") << "linked";
+        if (old) Age(folder, std::chrono::minutes(2));
+        return folder;
+    };
+    const fs::path abandoned = made("geotest-editor-check-1", true);
+    const fs::path running = made("geotest-editor-check-2", true);
+    const fs::path justMade = made("geotest-editor-check-3", false);
+    const fs::path other = made("geotest-other-4", true);
+    bool busy = false;
+    const std::optional<FolderLock> held = FolderLock::TryHold(running, busy);
+    ASSERT_TRUE(held.has_value());
+
+    EditedSet set = EditedSet::Open();
+    set.SetText(3, "Изменён");
+    EditedCopy copy;
+    std::error_code ec;
+    const std::optional<fs::path> folder = copy.Update(dir_.Path(), set, ec);
+    ASSERT_TRUE(folder.has_value()) << ec.message();
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(running / "set" / "Pic" / "Pic 1.bmp"));
+    EXPECT_TRUE(fs::exists(justMade / "set" / "Pic" / "Pic 1.bmp"));
+    EXPECT_TRUE(fs::exists(other / "set" / "Pic" / "Pic 1.bmp"));
+    EXPECT_FALSE(FolderLock::TryHold(folder->parent_path(), busy).has_value())
+        << "this copy's own folder is held while it is used";
+    EXPECT_TRUE(busy);
 }
 
 #ifndef _WIN32
