@@ -24,4 +24,10 @@ std::u32string FoldedName(std::string_view name);
 std::filesystem::path FsPath(const std::string& hostPath);
 std::string HostPathOf(const std::filesystem::path& path);
 
+#ifdef _WIN32
+// UTF-8 and the UTF-16 of the Win32 API, both ways.
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+#endif
+
 }  // namespace geotest

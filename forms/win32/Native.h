@@ -17,6 +17,7 @@
 
 #include "forms/Graphics.h"
 #include "platform/Cp1251.h"
+#include "platform/HostText.h"  // WideFromUtf8, Utf8FromWide
 
 namespace geotest::forms {
 
@@ -69,10 +70,6 @@ UINT ChordKey(const std::string& chord);
 
 // Draws a list box's line on its row, wrapped at the row's width (WM_DRAWITEM, ListBox.cpp).
 void DrawListLine(const DRAWITEMSTRUCT& item);
-
-// UTF-8 and UTF-16, for the controls whose text is not Windows-1251 (TMemo::UnicodeText).
-std::wstring WideFromUtf8(const std::string& utf8);
-std::string Utf8FromWide(std::wstring_view wide);
 
 // Gives the accessibility properties that wait (see NativeApplication) to the system; called on
 // WM_GETOBJECT by every window of ours.
