@@ -29,6 +29,23 @@ fs::path PlaceIn(const fs::path& staging, const std::string& formed) {
 
 constexpr std::string_view kScratchPrefix = "geotest-editor-check-";
 
+// Whether folder, in the temporary folder, looks like an editor's scratch folder by itself: its
+// name, a folder (no link) and nothing in it but the copy "set". Each on its own: what is
+// removed in a folder all programs share must pass every one.
+bool LooksLikeScratch(const fs::directory_entry& entry) {
+    std::error_code ec;
+    if (HostPathOf(entry.path().filename()).rfind(kScratchPrefix, 0) != 0) return false;
+    if (entry.is_symlink(ec) || ec) return false;
+    if (!entry.is_directory(ec) || ec) return false;
+    int entries = 0;
+    for (auto it = fs::directory_iterator(entry.path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (++entries > 1) return false;
+        if (it->path().filename() != "set") return false;
+    }
+    return !ec;
+}
+
 // Removes the scratch folders of editors that ended without removing theirs (killed, the power
 // gone): no one holds their lock. A folder made a moment ago may not be locked yet, so only those
 // older than a minute go.
@@ -38,15 +55,14 @@ void RemoveAbandonedScratch(const fs::path& temp) {
     std::vector<fs::path> abandoned;
     for (auto it = fs::directory_iterator(temp, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
-        std::error_code entryError;
-        const fs::path& folder = it->path();
-        if (HostPathOf(folder.filename()).rfind(kScratchPrefix, 0) != 0 ||
-            it->is_symlink(entryError) || !it->is_directory(entryError))
-            continue;
-        const auto written = fs::last_write_time(folder, entryError);
-        if (entryError || now - written < std::chrono::minutes(1)) continue;
+        if (!LooksLikeScratch(*it)) continue;
+        std::error_code timeError;
+        const auto written = fs::last_write_time(it->path(), timeError);
+        if (timeError) continue;
+        if (now - written < std::chrono::minutes(1)) continue;
         bool busy = false;
-        if (FolderLock::TryHold(folder, busy)) abandoned.push_back(folder);  // released here
+        if (!FolderLock::TryHold(it->path(), busy)) continue;  // held: its editor runs
+        abandoned.push_back(it->path());                       // the lock released here
     }
     for (const fs::path& folder : abandoned) fs::remove_all(folder, ec);
 }

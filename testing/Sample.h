@@ -1,17 +1,17 @@
 #pragma once
 // The bundled sample data set, and a copy of it in a test's folder for the test to break.
-// GEOTEST_SOURCE_DIR is defined for every test target.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "testing/SourceFolder.h"
 #include "testing/TempDir.h"
 
 namespace geotest::testing {
 
-inline const std::filesystem::path kSample = GEOTEST_SOURCE_DIR "/sample";
+inline const std::filesystem::path kSample = std::string(SourceFolder()) + "/sample";
 
 inline void CopySample(const TempDir& dir) {
     for (const std::string_view name : DataSetFolderNames) {

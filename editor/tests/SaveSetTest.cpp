@@ -18,6 +18,8 @@
 
 #include "platform/Cp1251.h"
 #include "platform/FolderLock.h"
+#include "platform/HostPaths.h"
+#include "platform/HostText.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
 #include "testing/Strace.h"
@@ -394,7 +396,8 @@ void Age(const fs::path& folder, std::chrono::minutes age) {
 }
 
 // Scratch folders left by editors that ended without removing theirs go when another is made;
-// a running editor's (locked) stays, and so do one made a moment ago and anything else.
+// a running editor's (locked) stays, and so do one made a moment ago, one holding anything but
+// the copy, and anything else.
 TEST_F(SaveSetTest, AbandonedScratchFoldersGoWhenAnotherIsMade) {
     const OwnTemporaryFolder temporary(dir_.Path().parent_path() /
                                        (dir_.Path().filename().string() + "-temporary"));
@@ -410,6 +413,9 @@ TEST_F(SaveSetTest, AbandonedScratchFoldersGoWhenAnotherIsMade) {
     const fs::path running = made("geotest-editor-check-2", true);
     const fs::path justMade = made("geotest-editor-check-3", false);
     const fs::path other = made("geotest-other-4", true);
+    const fs::path notACopy = made("geotest-editor-check-5", true);  // something else beside "set"
+    std::ofstream(notACopy / "notes.txt") << "not a scratch folder";
+    Age(notACopy, std::chrono::minutes(2));
     bool busy = false;
     const std::optional<FolderLock> held = FolderLock::TryHold(running, busy);
     ASSERT_TRUE(held.has_value());
@@ -424,6 +430,7 @@ TEST_F(SaveSetTest, AbandonedScratchFoldersGoWhenAnotherIsMade) {
     EXPECT_TRUE(fs::exists(running / "set" / "Pic" / "Pic 1.bmp"));
     EXPECT_TRUE(fs::exists(justMade / "set" / "Pic" / "Pic 1.bmp"));
     EXPECT_TRUE(fs::exists(other / "set" / "Pic" / "Pic 1.bmp"));
+    EXPECT_TRUE(fs::exists(notACopy / "notes.txt"));
     EXPECT_FALSE(FolderLock::TryHold(folder->parent_path(), busy).has_value())
         << "this copy's own folder is held while it is used";
     EXPECT_TRUE(busy);
@@ -439,6 +446,11 @@ struct KillPoint {
     int when;
 };
 
+// The program that saves (SaveProbe.cpp), built beside this one.
+std::string SaveProbe() {
+    return HostPathOf(FsPath(ProgramFile()).parent_path() / "editor_save_probe");
+}
+
 class KilledSave : public SaveSetTest, public ::testing::WithParamInterface<KillPoint> {};
 
 TEST_P(KilledSave, LeavesTheOldSetOrTheNewWhole) {
@@ -449,7 +461,7 @@ TEST_P(KilledSave, LeavesTheOldSetOrTheNewWhole) {
     saved["Answer/Answer 3.txt"] = "\xCA\r\n";
     const int killed =
         testing::RunFaultedAt(dir_.Path(), GetParam().call, GetParam().when, "signal=SIGKILL",
-                              "'" SAVE_PROBE "' . >/dev/null 2>&1");
+                              "'" + SaveProbe() + "' . >/dev/null 2>&1");
     ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + 9) << "not killed: " << killed;
 
     // Taken again, as the editor opening the folder next takes it.

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "platform/PictureFiles.h"
+#include "testing/SourceFolder.h"
 
 namespace geotest::testing {
 
-inline const std::string kPictureData = GEOTEST_SOURCE_DIR "/platform/tests/data/";
+inline const std::string kPictureData = std::string(SourceFolder()) + "/platform/tests/data/";
 
 // A pixel's colour, 0xRRGGBB.
 inline std::uint32_t At(const TBitmap& image, int x, int y) {

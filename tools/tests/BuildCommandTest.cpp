@@ -355,8 +355,8 @@ class Progress : public BuildCommand, public ::testing::WithParamInterface<Progr
 TEST_P(Progress, IsOnStandardErrorAtATerminalOnly) {
     const ProgressCase& c = GetParam();
     dir_.Write("source.txt", Source());
-    const std::string build = "cd '" + dir_.Path().string() +
-                              "' && '" GEOTEST_CLI "' build --force source.txt out " + c.redirect;
+    const std::string build = "cd '" + dir_.Path().string() + "' && '" + testing::CliProgram() +
+                              "' build --force source.txt out " + c.redirect;
     const std::string run = c.terminal ? "script -qec \"" + build + "\" /dev/null >seen.txt 2>&1"
                                        : build + " 2>&1 | cat >seen.txt";
     ASSERT_EQ(std::system(run.c_str()), 0) << run;
@@ -417,8 +417,8 @@ TEST(BuildCommandTime, IsSaidOverASecondInTenths) {
 TEST_F(BuildCommand, ALargePhotoIsDecodedAtTheSizeShown) {
     dir_.Write("big.jpg", testing::FlatJpeg(7000, 7000, false, "leftover bytes"));
     dir_.Write("source.txt", Replace(Source(), "Рисунок: p1.bmp", "Рисунок: big.jpg"));
-    const std::string command = "ulimit -v 200000 && cd '" + dir_.Path().string() +
-                                "' && '" GEOTEST_CLI "' build source.txt out >said.txt 2>&1";
+    const std::string command = "ulimit -v 200000 && cd '" + dir_.Path().string() + "' && '" +
+                                testing::CliProgram() + "' build source.txt out >said.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     const std::string said = Slurp(dir_.Path() / "said.txt");
     EXPECT_THAT(said, HasSubstr("Тест собран"));

@@ -456,9 +456,9 @@ TEST_P(FixEncodingFlushFails, LeavesTheKeyAndSaysSo) {
     ASSERT_EQ(Build("Б").status, 0);
     const std::string utf8Key = "Б\r\n";
     dir_.Write("out/Answer/Answer 6.txt", utf8Key);
-    const int status =
-        testing::RunFaultedAt(Out(), "fsync", GetParam(), "error=EIO",
-                              "'" GEOTEST_CLI "' check --fix-encoding >said.txt 2>&1");
+    const int status = testing::RunFaultedAt(
+        Out(), "fsync", GetParam(), "error=EIO",
+        "'" + testing::CliProgram() + "' check --fix-encoding >said.txt 2>&1");
     const std::string said = Slurp(Out() / "said.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << said;
     EXPECT_THAT(said, HasSubstr("ошибка: Answer/Answer 6.txt: не переписан: ошибка чтения или "
@@ -505,7 +505,8 @@ TEST_F(BuildSafety, AMediumPulledOutAfterTheSwapIsSaidSo) {
     const std::string command =
         "cd '" + dir_.Path().string() +
         "' && { ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o "
-        "/dev/null -e inject=rename:signal=SIGSTOP:when=7 '" GEOTEST_CLI
+        "/dev/null -e inject=rename:signal=SIGSTOP:when=7 '" +
+        testing::CliProgram() +
         "' build --force g.txt out >said.txt 2>&1 & s=$!; n=0; "
         "until [ -e out/.geotest-swap ] && [ -d out/Answer ] && [ ! -e out/.geotest-build/Answer "
         "]; do n=$((n+1)); [ $n -gt 3000 ] && exit 99; sleep 0.01; done; "
@@ -603,9 +604,9 @@ class KilledBuild : public BuildSafety, public ::testing::WithParamInterface<Kil
 TEST_P(KilledBuild, LeavesTheOldSetOrTheNewWhole) {
     if (!testing::HasStrace()) GTEST_SKIP() << "strace is not installed";
     ASSERT_EQ(Build("Б").status, 0);
-    const int killed =
-        testing::RunFaultedAt(dir_.Path(), GetParam().call, GetParam().when, "signal=SIGKILL",
-                              "'" GEOTEST_CLI "' build --force g.txt out >/dev/null 2>&1");
+    const int killed = testing::RunFaultedAt(
+        dir_.Path(), GetParam().call, GetParam().when, "signal=SIGKILL",
+        "'" + testing::CliProgram() + "' build --force g.txt out >/dev/null 2>&1");
     ASSERT_TRUE(WIFEXITED(killed) && WEXITSTATUS(killed) == 128 + 9) << "not killed: " << killed;
 
     const auto next = Build("Ж", false);
@@ -646,9 +647,9 @@ TEST_P(StoppedBuild, EndsWithTheOldSetOrTheNewAndNothingElse) {
     if (!testing::HasStrace()) GTEST_SKIP() << "strace is not installed";
     ASSERT_EQ(Build("Б").status, 0);
     const StopPoint& at = GetParam();
-    const int stopped =
-        testing::RunFaultedAt(dir_.Path(), at.call, at.when, std::string("signal=") + at.signal,
-                              "'" GEOTEST_CLI "' build --force g.txt out >said.txt 2>&1");
+    const int stopped = testing::RunFaultedAt(
+        dir_.Path(), at.call, at.when, std::string("signal=") + at.signal,
+        "'" + testing::CliProgram() + "' build --force g.txt out >said.txt 2>&1");
     const std::string said = Slurp(dir_.Path() / "said.txt");
     ASSERT_TRUE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 128 + at.number)
         << "status " << stopped << ": " << said;

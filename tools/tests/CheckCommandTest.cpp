@@ -450,7 +450,8 @@ TEST(CheckCommand, SaysTheSystemsReasonsInTheUsersLanguage) {
         GTEST_SKIP() << "localedef cannot make ru_RU.UTF-8";
     const std::string command = "cd '" + dir.Path().string() +
                                 "' && env -u LC_ALL -u LANGUAGE LOCPATH='" + dir.Path().string() +
-                                "' LANG=ru_RU.UTF-8 '" GEOTEST_CLI "' check нет 2>said.txt";
+                                "' LANG=ru_RU.UTF-8 '" + testing::CliProgram() +
+                                "' check нет 2>said.txt";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
     EXPECT_EQ(Slurp(dir.Path() / "said.txt"),
               "geotest-cli check: не удаётся открыть папку «нет»: Нет такого файла или каталога\n");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "testing/Slurp.h"
+#include "tools/tests/CliProgram.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -87,7 +88,7 @@ inline int ExitStatusOf(PROCESS_INFORMATION& process) {
 
 // geotest-cli's command line with args, each quoted.
 inline std::wstring CliCommandLine(const std::vector<std::string>& args) {
-    std::wstring command = QuoteArgument(Wide(GEOTEST_CLI));
+    std::wstring command = QuoteArgument(Wide(CliProgram()));
     for (const auto& arg : args) command += L" " + QuoteArgument(Wide(arg));
     return command;
 }
@@ -209,7 +210,7 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
     const auto io = std::filesystem::temp_directory_path() / ("geotest-cli-io-" + RunId());
     std::filesystem::create_directories(io);
     std::ofstream(io / "in", std::ios::binary) << input;
-    std::string command = "cd " + Quote(workDir.string()) + " && " + Quote(GEOTEST_CLI);
+    std::string command = "cd " + Quote(workDir.string()) + " && " + Quote(CliProgram());
     for (const auto& arg : args) command += " " + Quote(arg);
     command += " <" + Quote((io / "in").string()) + " >" + Quote((io / "out").string()) + " 2>" +
                Quote((io / "err").string());
@@ -230,7 +231,7 @@ inline CliResult InterruptCli(const std::filesystem::path& workDir,
                               const std::vector<std::string>& args, const std::string& when,
                               int sent = SIGINT, int ignored = 0) {
     const auto outPath = std::filesystem::temp_directory_path() / ("geotest-cli-out-" + RunId());
-    std::vector<std::string> argv{GEOTEST_CLI};
+    std::vector<std::string> argv{CliProgram()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& arg : argv) pointers.push_back(arg.data());

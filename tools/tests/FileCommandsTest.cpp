@@ -123,7 +123,7 @@ class OutputCutOff : public ::testing::TestWithParam<CutOffCase> {};
 TEST_P(OutputCutOff, IsAFailureSaidOnStandardError) {
     TempDir dir;
     testing::CopySample(dir);
-    std::string command = "cd '" + dir.Path().string() + "' && '" GEOTEST_CLI "'";
+    std::string command = "cd '" + dir.Path().string() + "' && '" + testing::CliProgram() + "'";
     for (const std::string& arg : GetParam().args) command += " '" + arg + "'";
     command += " </dev/null >/dev/full 2>err.txt";
     const int raw = std::system(command.c_str());

@@ -64,8 +64,8 @@ TEST(RunCommand, APersonAtATerminalIsAskedForEachAnswer) {
     TempDir dir;
     WriteKeys(dir);
     dir.Write("answers.txt", Repeated("А В", QuestionCount));
-    const std::string command = "cd '" + dir.Path().string() +
-                                "' && script -qec \"'" GEOTEST_CLI
+    const std::string command = "cd '" + dir.Path().string() + "' && script -qec \"'" +
+                                testing::CliProgram() +
                                 "' run --surname Иванов\" /dev/null <answers.txt >seen.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string seen = testing::Slurp(dir.Path() / "seen.txt");
