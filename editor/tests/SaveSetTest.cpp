@@ -416,6 +416,12 @@ TEST_F(SaveSetTest, AbandonedScratchFoldersGoWhenAnotherIsMade) {
     const fs::path notACopy = made("geotest-editor-check-5", true);  // something else beside "set"
     std::ofstream(notACopy / "notes.txt") << "not a scratch folder";
     Age(notACopy, std::chrono::minutes(2));
+#ifndef _WIN32
+    // A link by that name to a folder that looks like one: neither goes.
+    const fs::path linked = made("linked-folder", true);
+    const fs::path link = temp / "geotest-editor-check-6";
+    fs::create_directory_symlink(linked, link);
+#endif
     bool busy = false;
     const std::optional<FolderLock> held = FolderLock::TryHold(running, busy);
     ASSERT_TRUE(held.has_value());
@@ -431,6 +437,10 @@ TEST_F(SaveSetTest, AbandonedScratchFoldersGoWhenAnotherIsMade) {
     EXPECT_TRUE(fs::exists(justMade / "set" / "Pic" / "Pic 1.bmp"));
     EXPECT_TRUE(fs::exists(other / "set" / "Pic" / "Pic 1.bmp"));
     EXPECT_TRUE(fs::exists(notACopy / "notes.txt"));
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::exists(linked / "set" / "Pic" / "Pic 1.bmp"));
+#endif
     EXPECT_FALSE(FolderLock::TryHold(folder->parent_path(), busy).has_value())
         << "this copy's own folder is held while it is used";
     EXPECT_TRUE(busy);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BitmapWriter.h"
 #include "platform/HostPaths.h"
 #include "platform/HostText.h"
 #include "platform/PictureFiles.h"
@@ -58,6 +59,16 @@ TEST(SaveSource, BuildTurnsItBackIntoTheSameSet) {
     large.Pixels[350 + 280 * 400] = 0xFF00FF00u;  // outside the area: the pupil never sees it
     fs::remove(dir.Path() / "Pic/Pic 2.bmp");
     dir.Write("Pic/Pic 2.bmp", DataSetBitmap(large));
+    // Exactly the area's size, in a form build does not write (8 bits, top-down): kept as it is.
+    BitmapPlan fitting;
+    fitting.Width = PictureAreaWidth;
+    fitting.Height = PictureAreaHeight;
+    fitting.BitsPerPixel = 8;
+    fitting.TopDown = true;
+    fitting.Palette = {0x000000, 0x20A040};
+    fitting.Values.assign(static_cast<std::size_t>(fitting.Width) * fitting.Height, 1);
+    fs::remove(dir.Path() / "Pic/Pic 3.bmp");
+    dir.Write("Pic/Pic 3.bmp", EncodeBitmap(fitting));
     EditedSet set = EditedSet::Open();
     set.SetText(5, "Новый вопрос\n\nА) да\nБ) нет");
     TOptionTicks ticks{};
@@ -127,7 +138,13 @@ TEST(SaveSource, ASetTheSourceWouldNotGiveBackIsRefused) {
     std::string why;
     EXPECT_EQ(SaveSourceTo(dir.Path() / "out", set, problems, why), SourceOutcome::Problems);
     std::set<int> where;
-    for (const SourceProblem& problem : problems) where.insert(problem.Question);
+    for (const SourceProblem& problem : problems) {
+        where.insert(problem.Question);
+        if (problem.Question == 9) {
+            EXPECT_GT(problem.What.size(), std::string("рисунок не прочитан: ").size())
+                << "with the reason: " << problem.What;
+        }
+    }
     EXPECT_EQ(where, (std::set<int>{4, 9}));
     EXPECT_TRUE(fs::is_empty(dir.Path() / "out"));
 }
