@@ -37,10 +37,8 @@ bool LooksLikeScratch(const fs::directory_entry& entry) {
     if (HostPathOf(entry.path().filename()).rfind(kScratchPrefix, 0) != 0) return false;
     if (entry.is_symlink(ec) || ec) return false;
     if (!entry.is_directory(ec) || ec) return false;
-    int entries = 0;
     for (auto it = fs::directory_iterator(entry.path(), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
-        if (++entries > 1) return false;
         if (it->path().filename() != "set") return false;
     }
     return !ec;

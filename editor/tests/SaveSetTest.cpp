@@ -374,7 +374,7 @@ TEST_F(SaveSetTest, CheckEditedFindsWhatTheSetWouldHaveAndOnlyReadsIt) {
 }
 
 // A folder's time of last change set back by age (std::filesystem cannot on Windows).
-void Age(const fs::path& folder, std::chrono::minutes age) {
+void Age(const fs::path& folder, std::chrono::seconds age) {
 #ifdef _WIN32
     const HANDLE handle =
         ::CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES,
@@ -386,7 +386,7 @@ void Age(const fs::path& folder, std::chrono::minutes age) {
     ULARGE_INTEGER time{};
     time.LowPart = now.dwLowDateTime;
     time.HighPart = now.dwHighDateTime;
-    time.QuadPart -= static_cast<ULONGLONG>(age.count()) * 60 * 10000000;  // 100 ns units
+    time.QuadPart -= static_cast<ULONGLONG>(age.count()) * 10000000;  // 100 ns units
     const FILETIME then{time.LowPart, time.HighPart};
     EXPECT_TRUE(::SetFileTime(handle, nullptr, nullptr, &then));
     ::CloseHandle(handle);
@@ -402,11 +402,12 @@ TEST_F(SaveSetTest, AbandonedScratchFoldersGoWhenAnotherIsMade) {
     const OwnTemporaryFolder temporary(dir_.Path().parent_path() /
                                        (dir_.Path().filename().string() + "-temporary"));
     const fs::path temp = fs::temp_directory_path();
+    // Older than a minute by half a minute, or just made.
     const auto made = [&](const std::string& name, bool old) {
         const fs::path folder = temp / name;
         fs::create_directories(folder / "set" / "Pic");
         std::ofstream(folder / "set" / "Pic" / "Pic 1.bmp") << "linked";
-        if (old) Age(folder, std::chrono::minutes(2));
+        if (old) Age(folder, std::chrono::seconds(90));
         return folder;
     };
     const fs::path abandoned = made("geotest-editor-check-1", true);
@@ -415,7 +416,7 @@ TEST_F(SaveSetTest, AbandonedScratchFoldersGoWhenAnotherIsMade) {
     const fs::path other = made("geotest-other-4", true);
     const fs::path notACopy = made("geotest-editor-check-5", true);  // something else beside "set"
     std::ofstream(notACopy / "notes.txt") << "not a scratch folder";
-    Age(notACopy, std::chrono::minutes(2));
+    Age(notACopy, std::chrono::seconds(90));
 #ifndef _WIN32
     // A link by that name to a folder that looks like one: neither goes.
     const fs::path linked = made("linked-folder", true);
