@@ -36,8 +36,23 @@ bool WaitUntilActive(const TForm& form) {
     return QTest::qWaitForWindowActive(form.Native().window);
 }
 
+namespace {
+
+// A person's click activates the window it falls in (the window manager sees to it); Qt 5's
+// synthetic click does not, and the keys typed next would go to another window.
+void ActivateWindowOf(QWidget* widget) {
+    QWidget* window = widget->window();
+    if (window->isActiveWindow()) return;
+    window->activateWindow();
+    // Whether it did is for the test to see in what the click does.
+    static_cast<void>(QTest::qWaitForWindowActive(window));
+}
+
+}  // namespace
+
 void Click(const TControl& control) {
     QWidget* widget = control.Native().widget;
+    ActivateWindowOf(widget);
     if (qobject_cast<QCheckBox*>(widget) != nullptr) {
         QTest::mouseClick(widget, Qt::LeftButton, {},
                           QPoint(5, widget->height() / 2));  // on the box
@@ -63,6 +78,7 @@ void DropFile(const TImage& image, const std::string& path) {
 
 void ClickItem(const TListBox& list, int index) {
     auto* widget = static_cast<QListWidget*>(list.Native().widget);
+    ActivateWindowOf(widget);
     const QRect row = widget->visualItemRect(widget->item(index));
     QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, row.center());
 }
