@@ -34,6 +34,13 @@ ensure_many_fonts() {
     echo "(could not install them: the machine's own set is measured as it is)" >&2
 }
 
+# copy_sample FOLDER: a copy of the sample set in FOLDER (made if need be), for the editor, which
+# takes the lock of the folder it opens and must not take the source tree's.
+copy_sample() {
+  mkdir -p "$1"
+  cp -r "$root/sample/Question" "$root/sample/Pic" "$root/sample/Answer" "$1"
+}
+
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
 # compare_startup SET_NAME RUNS: starts each of programs[] (run through $launcher, if set) RUNS

@@ -49,9 +49,7 @@ in_prefix() {  # PREFIX SET_NAME [the editor too]
   fi
   /usr/lib/wine/wineserver -k
 }
-# The editor takes the lock of the folder it opens: a copy of the sample, not the source tree's.
-mkdir -p "$work/set"
-cp -r "$root/sample/Question" "$root/sample/Pic" "$root/sample/Answer" "$work/set"
+copy_sample "$work/set"
 export FONTCONFIG_FILE="$work/fonts.conf"
 make_prefix "$build64/wine-prefix-lean-fonts" win64
 in_prefix "$build64/wine-prefix-lean-fonts" "lean font set, under Wine"

@@ -27,9 +27,7 @@ names=("geotest" "the same windows in Qt" "a bare Qt window")
 FONTCONFIG_FILE="$work/fonts.conf" compare_startup "lean font set" "$runs"
 compare_startup "the machine's font set" "$runs"
 
-# The editor opens ~/geotest when given no folder: a copy of the sample there (it takes the
-# folder's lock, which is not for the sample in the source tree).
-mkdir -p "$work/home/geotest"
-cp -r "$root/sample/Question" "$root/sample/Pic" "$root/sample/Answer" "$work/home/geotest"
+# The editor opens ~/geotest when given no folder.
+copy_sample "$work/home/geotest"
 HOME="$work/home" compare_editor_startup "(the machine's font set)" "$runs" \
   "Редактор теста — $work/home/geotest" "$build/editor/window/geotest-editor"

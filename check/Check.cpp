@@ -258,7 +258,7 @@ std::vector<Finding> CheckPicture(int n, Earlier& earlier) {
     if (!host) return out.Take();
     TBitmapInfo info;
     try {
-        LoadBitmapFile(formed, PictureAreaWidth, PictureAreaHeight, &info);
+        info = InspectBitmapFile(formed, PictureAreaWidth, PictureAreaHeight);
     } catch (const Failure& failure) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/Failure.h"
 #include "platform/FileErrors.h"
@@ -308,15 +309,23 @@ class StreamReader {
     std::size_t end_ = 0;
 };
 
+// The part of the picture that is shown, and where its pixels go: nowhere when the file is only
+// inspected (read as for showing, every failure given, no pixel kept).
+struct Clip {
+    int Width = 0;
+    int Height = 0;
+    std::uint32_t* Pixels = nullptr;
+};
+
 // Returns how many rows, from the bottom, the stream covers before it ends.
-std::int64_t DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
+std::int64_t DecodeRle(ByteSource& source, const Header& h, const Clip& out) {
     const PixelDecoder decoder(h);
     StreamReader in(source, h.pixelOffset);
     const bool four = h.compression == kRle4;
     std::int64_t x = 0;
     std::int64_t y = 0;  // from the bottom
     const auto put = [&](std::uint32_t index) {
-        if (x < out.Width) {
+        if (out.Pixels && x < out.Width) {
             const std::int64_t row = h.height - 1 - y;
             if (row < out.Height)
                 out.Pixels[static_cast<std::size_t>(row * out.Width + x)] = decoder.Indexed(index);
@@ -359,7 +368,7 @@ std::int64_t DecodeRle(ByteSource& source, const Header& h, TBitmap& out) {
     return h.height;
 }
 
-void DecodeRows(ByteSource& source, const Header& h, TBitmap& out) {
+void DecodeRows(ByteSource& source, const Header& h, const Clip& out) {
     const PixelDecoder decoder(h);
     const std::size_t needed =
         static_cast<std::size_t>((static_cast<std::uint64_t>(out.Width) * h.bpp + 7) / 8);
@@ -369,7 +378,8 @@ void DecodeRows(ByteSource& source, const Header& h, TBitmap& out) {
     const bool batched = h.stride <= 4 * static_cast<std::uint64_t>(needed) + 64;
     const std::uint64_t rowsPerRead =
         batched ? std::clamp<std::uint64_t>((1u << 20) / h.stride, 1, std::max(out.Height, 1)) : 1;
-    std::vector<unsigned char> buffer(
+    // Only the bytes read are looked at, so the buffer is not cleared first.
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(
         static_cast<std::size_t>(batched ? rowsPerRead * h.stride : needed));
     for (int first = 0; first < out.Height;) {
         // Output rows first..last come from file rows that are consecutive, in one order or the
@@ -380,15 +390,14 @@ void DecodeRows(ByteSource& source, const Header& h, TBitmap& out) {
         const std::uint64_t offset = h.pixelOffset + lowRow * h.stride;
         const std::size_t span =
             static_cast<std::size_t>(batched ? (last - first + 1) * h.stride : needed);
-        const std::size_t got =
-            offset < h.fileSize ? source.ReadAt(buffer.data(), span, offset) : 0;
-        for (int y = first; y <= last; ++y) {
+        const std::size_t got = offset < h.fileSize ? source.ReadAt(buffer.get(), span, offset) : 0;
+        for (int y = first; out.Pixels && y <= last; ++y) {
             const std::uint64_t fileRow = h.topDown ? y : h.height - 1 - y;
             const std::uint64_t at = (fileRow - lowRow) * h.stride;
             const std::size_t have =
                 got > at ? std::min<std::size_t>(needed, got - static_cast<std::size_t>(at)) : 0;
-            decoder.Row(buffer.data() + at, have, out.Width,
-                        out.Pixels.data() + static_cast<std::size_t>(y) * out.Width);
+            decoder.Row(buffer.get() + at, have, out.Width,
+                        out.Pixels + static_cast<std::size_t>(y) * out.Width);
         }
         first = last + 1;
     }
@@ -416,6 +425,35 @@ class FileSource : public ByteSource {
     ReadOnlyFile& file_;
 };
 
+// Reads the top-left maxWidth x maxHeight part into out, or only reads it when out is null.
+TBitmapInfo Decode(ByteSource& source, int maxWidth, int maxHeight, TBitmap* out) {
+    if (source.Size() == 0) return {};
+    const Header h = ReadHeader(source);
+    TBitmapInfo info{static_cast<int>(h.width), static_cast<int>(h.height), 0};
+    Clip clip;
+    clip.Width = static_cast<int>(std::min<std::int64_t>(h.width, std::max(maxWidth, 0)));
+    clip.Height = static_cast<int>(std::min<std::int64_t>(h.height, std::max(maxHeight, 0)));
+    if (out) {
+        out->Width = clip.Width;
+        out->Height = clip.Height;
+        out->Pixels.assign(static_cast<std::size_t>(clip.Width) * clip.Height, kBlack);
+        clip.Pixels = out->Pixels.data();
+    }
+    std::int64_t given = 0;
+    if (h.compression == kRle8 || h.compression == kRle4) {
+        given = DecodeRle(source, h, clip);
+    } else {
+        DecodeRows(source, h, clip);
+        const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.width) * h.bpp + 7) / 8;
+        const std::uint64_t present = h.fileSize > h.pixelOffset ? h.fileSize - h.pixelOffset : 0;
+        given = present < rowBytes ? 0
+                                   : static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                         h.height, (present - rowBytes) / h.stride + 1));
+    }
+    info.RowsGiven = static_cast<int>(std::min<std::int64_t>(given, h.height));
+    return info;
+}
+
 }  // namespace
 
 std::size_t MemorySource::ReadAt(void* buffer, std::size_t size, std::uint64_t offset) {
@@ -427,25 +465,9 @@ std::size_t MemorySource::ReadAt(void* buffer, std::size_t size, std::uint64_t o
 
 TBitmap DecodeBitmapClipped(ByteSource& source, int maxWidth, int maxHeight, TBitmapInfo* info) {
     if (info) *info = {};
-    if (source.Size() == 0) return {};
-    const Header h = ReadHeader(source);
-    if (info) *info = {static_cast<int>(h.width), static_cast<int>(h.height), 0};
     TBitmap out;
-    out.Width = static_cast<int>(std::min<std::int64_t>(h.width, std::max(maxWidth, 0)));
-    out.Height = static_cast<int>(std::min<std::int64_t>(h.height, std::max(maxHeight, 0)));
-    out.Pixels.assign(static_cast<std::size_t>(out.Width) * out.Height, kBlack);
-    std::int64_t given = 0;
-    if (h.compression == kRle8 || h.compression == kRle4) {
-        given = DecodeRle(source, h, out);
-    } else {
-        DecodeRows(source, h, out);
-        const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.width) * h.bpp + 7) / 8;
-        const std::uint64_t present = h.fileSize > h.pixelOffset ? h.fileSize - h.pixelOffset : 0;
-        given = present < rowBytes ? 0
-                                   : static_cast<std::int64_t>(std::min<std::uint64_t>(
-                                         h.height, (present - rowBytes) / h.stride + 1));
-    }
-    if (info) info->RowsGiven = static_cast<int>(std::min<std::int64_t>(given, h.height));
+    const TBitmapInfo read = Decode(source, maxWidth, maxHeight, &out);
+    if (info) *info = read;
     return out;
 }
 
@@ -465,6 +487,14 @@ TBitmap LoadBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight,
     if (!file.OpenFormed(formedPath, error)) throw Failure(CannotOpenMessage(error));
     FileSource source(file);
     return DecodeBitmapClipped(source, maxWidth, maxHeight, info);
+}
+
+TBitmapInfo InspectBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight) {
+    ReadOnlyFile file;
+    FileError error;
+    if (!file.OpenFormed(formedPath, error)) throw Failure(CannotOpenMessage(error));
+    FileSource source(file);
+    return Decode(source, maxWidth, maxHeight, nullptr);
 }
 
 TBitmap LoadBitmapHostFile(const std::string& hostPath) {

@@ -78,6 +78,10 @@ TBitmap DecodeBitmapClipped(ByteSource& source, int maxWidth, int maxHeight,
 TBitmap LoadBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight,
                        TBitmapInfo* info = nullptr);
 
+// Reads what LoadBitmapFile reads and fails as it does, keeping no pixels: the full size and rows
+// given of a picture that is to be checked, not shown.
+TBitmapInfo InspectBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight);
+
 // The same for a host path, whole picture.
 TBitmap LoadBitmapHostFile(const std::string& hostPath);
 

@@ -509,5 +509,53 @@ TEST(LoadBitmapFile, ContentDecidesNotTheName) {
     EXPECT_THROW(LoadBitmapFile("Pic\\Pic 2.bmp", 320, 240), Failure);
 }
 
+// A check inspects a picture instead of loading it: the same size, rows given and failure, for
+// whole files, files cut short (rows and RLE streams) and broken ones.
+TEST(InspectBitmapFile, TellsWhatLoadingWould) {
+    const std::string rle = EncodeBitmap(Rle(Colourful(8)));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"bottom_up", kGood24},
+        {"top_down", EncodeBitmap(Colourful(24, true))},
+        {"rows_cut_short", kGood24.substr(0, 54 + 16 + 3)},
+        {"rle", rle},
+        {"rle_cut_short", rle.substr(0, rle.size() - 12)},
+        {"empty", ""},
+        {"not_a_bitmap", "GIF89a, not a bitmap"},
+        {"header_cut_short", kGood24.substr(0, 30)},
+        {"huge", Patched(kGood24, 18, std::string("\0\0\1\0\0\0\1\0", 8))},
+    };
+    testing::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("Pic/Pic 1.Bmp", c.bytes);
+        std::string loadFailure, inspectFailure;
+        TBitmapInfo loaded, inspected;
+        try {
+            LoadBitmapFile("Pic\\Pic 1.Bmp", 3, 2, &loaded);
+        } catch (const Failure& failure) {
+            loadFailure = failure.what();
+        }
+        try {
+            inspected = InspectBitmapFile("Pic\\Pic 1.Bmp", 3, 2);
+        } catch (const Failure& failure) {
+            inspectFailure = failure.what();
+        }
+        EXPECT_EQ(inspectFailure, loadFailure);
+        EXPECT_EQ(inspected.Width, loaded.Width);
+        EXPECT_EQ(inspected.Height, loaded.Height);
+        EXPECT_EQ(inspected.RowsGiven, loaded.RowsGiven);
+    }
+    // What the cases above rest on: some load whole, some are cut short, some fail.
+    dir.Write("Pic/Pic 1.Bmp", rle.substr(0, rle.size() - 12));
+    const TBitmapInfo cut = InspectBitmapFile("Pic\\Pic 1.Bmp", 3, 2);
+    EXPECT_EQ(cut.Height, 3);
+    EXPECT_GT(cut.RowsGiven, 0);
+    EXPECT_LT(cut.RowsGiven, 3);
+    EXPECT_THROW(InspectBitmapFile("Pic\\Pic 2.Bmp", 3, 2), Failure);
+}
+
 }  // namespace
 }  // namespace geotest
