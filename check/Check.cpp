@@ -46,8 +46,8 @@ std::string BoxMessage(const Failure& failure) {
 }
 
 // Finds a data file as the program would; says it is there (and under which name) or what is
-// wrong. Returns its host path when it can be opened.
-std::optional<std::string> Find(Findings& out, const std::string& formed) {
+// wrong. Returns it open when it can be opened, to be read as the program reads it.
+std::optional<ReadOnlyFile> Find(Findings& out, const std::string& formed) {
     const ResolvedPath resolved = ResolveFormedPath(formed);
     if (resolved.HostError != 0) {
         out.Add(Severity::Error,
@@ -73,7 +73,7 @@ std::optional<std::string> Find(Findings& out, const std::string& formed) {
     } else {
         out.Add(Severity::Ok, Kind::FoundInOtherCase, onDisk);
     }
-    return resolved.HostPath;
+    return file;
 }
 
 // The findings' kinds for a text or for a key not saved in Windows-1251.
@@ -151,11 +151,8 @@ struct PictureSample {
     std::string Middle;
 };
 
-PictureSample SampleOf(int question, const std::string& hostPath) {
-    PictureSample sample{question, hostPath, false, 0, {}};
-    ReadOnlyFile file;
-    FileError error;
-    if (!file.OpenHost(hostPath, error)) return sample;
+PictureSample SampleOf(int question, ReadOnlyFile& file) {
+    PictureSample sample{question, file.HostPath(), false, 0, {}};
     constexpr std::size_t kSampled = 4096;
     sample.Size = file.Size();
     sample.Middle.resize(kSampled);
@@ -206,16 +203,16 @@ bool SameBytes(const std::string& a, const std::string& b) {
 std::vector<Finding> CheckText(int n, Earlier& earlier) {
     const std::string formed = QuestionTextPath(n);
     Findings out(ShownPath(formed));
-    const auto host = Find(out, formed);
-    if (!host) return out.Take();
+    auto file = Find(out, formed);
+    if (!file) return out.Take();
     TextLines lines;
     try {
-        lines = LoadQuestionText(formed);
+        lines = LoadQuestionText(*file);
     } catch (const Failure& failure) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    const std::string prefix = ReadFilePrefix(*host, MemoCapacity);
+    const std::string prefix = ReadFilePrefix(*file, MemoCapacity);
     const SavedAs saved = TextSavedAs(prefix);
     if (const auto finding = SavedAsFinding(saved, kTextSavedAs))
         out.Add(Severity::Error, finding->first, finding->second);
@@ -254,11 +251,11 @@ std::vector<Finding> CheckText(int n, Earlier& earlier) {
 std::vector<Finding> CheckPicture(int n, Earlier& earlier) {
     const std::string formed = PicturePath(n);
     Findings out(ShownPath(formed));
-    const auto host = Find(out, formed);
-    if (!host) return out.Take();
+    auto file = Find(out, formed);
+    if (!file) return out.Take();
     TBitmapInfo info;
     try {
-        info = InspectBitmapFile(formed, PictureAreaWidth, PictureAreaHeight);
+        info = InspectBitmapFile(*file, PictureAreaWidth, PictureAreaHeight);
     } catch (const Failure& failure) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
@@ -276,12 +273,12 @@ std::vector<Finding> CheckPicture(int n, Earlier& earlier) {
         out.Add(Severity::Warning, Kind::PictureSmaller, size);
     }
     if (info.Width != 0) {
-        PictureSample sample = SampleOf(n, *host);
+        PictureSample sample = SampleOf(n, *file);
         for (const PictureSample& before : earlier.Pictures) {
             if (sample.Read && before.Read &&
                 (before.Size != sample.Size || before.Middle != sample.Middle))
                 continue;
-            if (!SameBytes(before.HostPath, *host)) continue;
+            if (!SameBytes(before.HostPath, file->HostPath())) continue;
             out.Add(Severity::Warning, Kind::PictureSameAsEarlier).Count = before.Question;
             break;
         }
@@ -359,19 +356,20 @@ std::vector<std::pair<int, std::string>> SkippedAfterCtrlZ(std::string_view byte
 std::vector<Finding> CheckKey(int n) {
     const std::string formed = AnswerKeyPath(n);
     Findings out(ShownPath(formed));
-    const auto host = Find(out, formed);
-    if (!host) return out.Take();
+    auto found = Find(out, formed);
+    if (!found) return out.Take();
+    const std::string host = found->HostPath();
     TAnswerKey key;
     bool more = false;
     try {
-        TextFile file = TextFile::Open(formed);
+        TextFile file = TextFile::Over(std::move(*found));
         key = ReadAnswerKey(file);
         while (!more && !file.AtEnd()) more = !file.ReadLine().empty();
     } catch (const Failure& failure) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    const std::string prefix = ReadFilePrefix(*host, 4096);
+    const std::string prefix = ReadFilePrefix(host, 4096);
     const auto saved = SavedAsFinding(KeySavedAs(prefix), kKeySavedAs);
     if (saved) out.Add(Severity::Error, saved->first, saved->second);
     const bool utf8 = saved.has_value();  // its lines are no letters to judge one by one

@@ -1,5 +1,6 @@
-// The bitmap reader, whole and clipped: neither may crash, both must agree on failures, and the
-// clipped picture must be the top-left part of the whole one.
+// The bitmap reader, whole, clipped and only inspected: none may crash, all must agree on
+// failures, the clipped picture must be the top-left part of the whole one, and inspecting must
+// tell the size and rows given that decoding tells.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,6 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Failure& failure) {
         clippedError = failure.what();
     }
+    std::string inspectError;
+    geotest::TBitmapInfo inspected;
+    try {
+        geotest::MemorySource source(bytes);
+        inspected = geotest::InspectBitmap(source, 320, 240);
+    } catch (const Failure& failure) {
+        inspectError = failure.what();
+    }
+    if (inspectError != clippedError || inspected.Width != info.Width ||
+        inspected.Height != info.Height || inspected.RowsGiven != info.RowsGiven)
+        std::abort();
     if (static_cast<std::uint64_t>(info.Width) * static_cast<std::uint64_t>(info.Height) >
         kWholeLimit)
         return 0;

@@ -471,6 +471,10 @@ TBitmap DecodeBitmapClipped(ByteSource& source, int maxWidth, int maxHeight, TBi
     return out;
 }
 
+TBitmapInfo InspectBitmap(ByteSource& source, int maxWidth, int maxHeight) {
+    return Decode(source, maxWidth, maxHeight, nullptr);
+}
+
 TBitmap DecodeBitmap(ByteSource& source) {
     return DecodeBitmapClipped(source, 1 << 30, 1 << 30);
 }
@@ -489,12 +493,9 @@ TBitmap LoadBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight,
     return DecodeBitmapClipped(source, maxWidth, maxHeight, info);
 }
 
-TBitmapInfo InspectBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight) {
-    ReadOnlyFile file;
-    FileError error;
-    if (!file.OpenFormed(formedPath, error)) throw Failure(CannotOpenMessage(error));
+TBitmapInfo InspectBitmapFile(ReadOnlyFile& file, int maxWidth, int maxHeight) {
     FileSource source(file);
-    return Decode(source, maxWidth, maxHeight, nullptr);
+    return InspectBitmap(source, maxWidth, maxHeight);
 }
 
 TBitmap LoadBitmapHostFile(const std::string& hostPath) {

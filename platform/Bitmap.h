@@ -24,6 +24,8 @@
 
 namespace geotest {
 
+class ReadOnlyFile;
+
 // 64 Mi pixels, 256 MiB decoded: an 8000 x 8000 photograph still fits.
 inline constexpr std::uint64_t MaxBitmapPixels = std::uint64_t{1} << 26;
 
@@ -78,9 +80,10 @@ TBitmap DecodeBitmapClipped(ByteSource& source, int maxWidth, int maxHeight,
 TBitmap LoadBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight,
                        TBitmapInfo* info = nullptr);
 
-// Reads what LoadBitmapFile reads and fails as it does, keeping no pixels: the full size and rows
-// given of a picture that is to be checked, not shown.
-TBitmapInfo InspectBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight);
+// Reads what DecodeBitmapClipped and LoadBitmapFile read and fails as they do, keeping no pixels:
+// the full size and rows given of a picture that is to be checked, not shown.
+TBitmapInfo InspectBitmap(ByteSource& source, int maxWidth, int maxHeight);
+TBitmapInfo InspectBitmapFile(ReadOnlyFile& file, int maxWidth, int maxHeight);
 
 // The same for a host path, whole picture.
 TBitmap LoadBitmapHostFile(const std::string& hostPath);

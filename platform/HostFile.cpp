@@ -101,11 +101,16 @@ std::string ReadFilePrefix(const std::string& hostPath, std::size_t limit) {
     ReadOnlyFile file;
     FileError error;
     if (!file.OpenHost(hostPath, error)) return {};
+    return ReadFilePrefix(file, limit);
+}
+
+std::string ReadFilePrefix(ReadOnlyFile& file, std::size_t limit) {
     std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(limit, file.Size())), '\0');
     std::size_t done = 0;
     int hostError = 0;
     while (done < bytes.size()) {
-        const std::ptrdiff_t n = file.Read(bytes.data() + done, bytes.size() - done, hostError);
+        const std::ptrdiff_t n =
+            file.ReadAt(bytes.data() + done, bytes.size() - done, done, hostError);
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }

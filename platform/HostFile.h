@@ -25,8 +25,13 @@
 
 namespace geotest {
 
+class ReadOnlyFile;
+
 // At most the first limit bytes of a host file; empty when it cannot be read.
 std::string ReadFilePrefix(const std::string& hostPath, std::size_t limit);
+// The same for a file already open, read from its start wherever it stands. (On Windows the
+// reading position moves; on POSIX it stays.)
+std::string ReadFilePrefix(ReadOnlyFile& file, std::size_t limit);
 
 // A regular file open for reading only; move-only, closed on destruction.
 class ReadOnlyFile {

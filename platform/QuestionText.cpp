@@ -12,7 +12,10 @@ namespace {
 
 TextLines ReadText(ReadOnlyFile& file) {
     std::string text;
-    std::vector<char> chunk(64 * 1024);
+    // A question text is short: a chunk the file's size and one byte more ends it in one read and
+    // sees its end in the next, without clearing 64 KB for each.
+    std::vector<char> chunk(
+        static_cast<std::size_t>(std::min<std::uint64_t>(64 * 1024, file.Size() + 1)));
     for (;;) {
         int err = 0;
         const std::ptrdiff_t n = file.Read(chunk.data(), chunk.size(), err);
@@ -46,6 +49,10 @@ TextLines LoadQuestionText(std::string_view formedPath) {
     ReadOnlyFile file;
     FileError error;
     if (!file.OpenFormed(formedPath, error)) throw Failure(CannotOpenMessage(error));
+    return ReadText(file);
+}
+
+TextLines LoadQuestionText(ReadOnlyFile& file) {
     return ReadText(file);
 }
 

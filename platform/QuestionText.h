@@ -14,6 +14,7 @@
 
 namespace geotest {
 
+class ReadOnlyFile;
 using TextLines = std::vector<std::string>;
 
 // Splits text into lines; a line end at the very end adds no empty line.
@@ -23,5 +24,7 @@ TextLines SplitLines(std::string_view text);
 TextLines LoadQuestionText(std::string_view formedPath);
 // The same for a host path.
 TextLines LoadQuestionTextHost(const std::string& hostPath);
+// The same for a file already open, read from where it stands.
+TextLines LoadQuestionText(ReadOnlyFile& file);
 
 }  // namespace geotest

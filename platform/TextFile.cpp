@@ -32,6 +32,10 @@ TextFile TextFile::Open(std::string_view formedPath) {
     return TextFile(std::move(file));
 }
 
+TextFile TextFile::Over(ReadOnlyFile file) {
+    return TextFile(std::move(file));
+}
+
 TextFile TextFile::OpenHost(const std::string& hostPath) {
     ReadOnlyFile file;
     FileError error;

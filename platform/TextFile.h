@@ -22,6 +22,8 @@ class TextFile {
     static TextFile Open(std::string_view formedPath);
     // Opens a host path as it is; same failures.
     static TextFile OpenHost(const std::string& hostPath);
+    // Reads a file already open, from where it stands.
+    static TextFile Over(ReadOnlyFile file);
 
     // Reads one line by the rules above; throws Failure("I/O error N") when the read fails.
     std::string ReadLine();

@@ -10,6 +10,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Failure.h"
 #include "platform/FileErrors.h"
+#include "platform/HostFile.h"
 #include "platform/HostText.h"
 #include "testing/HostTexts.h"
 #include "testing/NamedCase.h"
@@ -539,7 +540,10 @@ TEST(InspectBitmapFile, TellsWhatLoadingWould) {
             loadFailure = failure.what();
         }
         try {
-            inspected = InspectBitmapFile("Pic\\Pic 1.Bmp", 3, 2);
+            ReadOnlyFile file;
+            FileError error;
+            ASSERT_TRUE(file.OpenFormed("Pic\\Pic 1.Bmp", error));
+            inspected = InspectBitmapFile(file, 3, 2);
         } catch (const Failure& failure) {
             inspectFailure = failure.what();
         }
@@ -550,11 +554,16 @@ TEST(InspectBitmapFile, TellsWhatLoadingWould) {
     }
     // What the cases above rest on: some load whole, some are cut short, some fail.
     dir.Write("Pic/Pic 1.Bmp", rle.substr(0, rle.size() - 12));
-    const TBitmapInfo cut = InspectBitmapFile("Pic\\Pic 1.Bmp", 3, 2);
+    ReadOnlyFile file;
+    FileError error;
+    ASSERT_TRUE(file.OpenFormed("Pic\\Pic 1.Bmp", error));
+    const TBitmapInfo cut = InspectBitmapFile(file, 3, 2);
     EXPECT_EQ(cut.Height, 3);
     EXPECT_GT(cut.RowsGiven, 0);
     EXPECT_LT(cut.RowsGiven, 3);
-    EXPECT_THROW(InspectBitmapFile("Pic\\Pic 2.Bmp", 3, 2), Failure);
+    dir.Write("Pic/Pic 1.Bmp", "GIF89a, not a bitmap");
+    ASSERT_TRUE(file.OpenFormed("Pic\\Pic 1.Bmp", error));
+    EXPECT_THROW(InspectBitmapFile(file, 3, 2), Failure);
 }
 
 }  // namespace
