@@ -561,6 +561,7 @@ TEST(InspectBitmapFile, TellsWhatLoadingWould) {
     EXPECT_EQ(cut.Height, 3);
     EXPECT_GT(cut.RowsGiven, 0);
     EXPECT_LT(cut.RowsGiven, 3);
+    file.Close();  // Windows lets no one write a file open for reading
     dir.Write("Pic/Pic 1.Bmp", "GIF89a, not a bitmap");
     ASSERT_TRUE(file.OpenFormed("Pic\\Pic 1.Bmp", error));
     EXPECT_THROW(InspectBitmapFile(file, 3, 2), Failure);
