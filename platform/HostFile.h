@@ -29,8 +29,7 @@ class ReadOnlyFile;
 
 // At most the first limit bytes of a host file; empty when it cannot be read.
 std::string ReadFilePrefix(const std::string& hostPath, std::size_t limit);
-// The same for a file already open, read from its start wherever it stands. (On Windows the
-// reading position moves; on POSIX it stays.)
+// The same for a file already open, read from its start with ReadAt.
 std::string ReadFilePrefix(ReadOnlyFile& file, std::size_t limit);
 
 // A regular file open for reading only; move-only, closed on destruction.
@@ -56,7 +55,8 @@ class ReadOnlyFile {
     // Reads up to size bytes; returns the count, 0 at the end of the file, -1 on a failure
     // with hostError set. Interrupted reads are retried.
     std::ptrdiff_t Read(void* buffer, std::size_t size, int& hostError);
-    // Reads from an absolute offset.
+    // Reads from an absolute offset. On POSIX the reading position for Read stays where it was;
+    // on Windows it moves to the end of what was read, so a Read after it goes on from there.
     std::ptrdiff_t ReadAt(void* buffer, std::size_t size, std::uint64_t offset, int& hostError);
 
     void Close();

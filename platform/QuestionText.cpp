@@ -8,9 +8,21 @@
 #include "platform/HostFile.h"
 
 namespace geotest {
-namespace {
 
-TextLines ReadText(ReadOnlyFile& file) {
+TextLines SplitLines(std::string_view text) {
+    TextLines lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        if (end == text.size()) break;
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return lines;
+}
+
+TextLines LoadQuestionText(ReadOnlyFile& file) {
     std::string text;
     // A question text is short: a chunk the file's size and one byte more ends it in one read and
     // sees its end in the next, without clearing 64 KB for each.
@@ -30,37 +42,18 @@ TextLines ReadText(ReadOnlyFile& file) {
     return SplitLines(text);
 }
 
-}  // namespace
-
-TextLines SplitLines(std::string_view text) {
-    TextLines lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        lines.emplace_back(text.substr(start, end - start));
-        if (end == text.size()) break;
-        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        start = end + (crlf ? 2 : 1);
-    }
-    return lines;
-}
-
 TextLines LoadQuestionText(std::string_view formedPath) {
     ReadOnlyFile file;
     FileError error;
     if (!file.OpenFormed(formedPath, error)) throw Failure(CannotOpenMessage(error));
-    return ReadText(file);
-}
-
-TextLines LoadQuestionText(ReadOnlyFile& file) {
-    return ReadText(file);
+    return LoadQuestionText(file);
 }
 
 TextLines LoadQuestionTextHost(const std::string& hostPath) {
     ReadOnlyFile file;
     FileError error;
     if (!file.OpenHost(hostPath, error)) throw Failure(CannotOpenMessage(error));
-    return ReadText(file);
+    return LoadQuestionText(file);
 }
 
 }  // namespace geotest
