@@ -72,8 +72,13 @@ xdotool key ctrl+s
 settle
 
 close_window "$window" "Редактор теста — $set_dir"
+# For whoever looks into a run where it did not end: what the screen showed then.
+if xdotool search --onlyvisible --name "Редактор теста" >/dev/null 2>&1; then
+  import -window root "$shots/editor-not-closed.png"
+fi
 wait_exit "$pid"
-check "the editor, saved, closes without a question and exits with 0" '[ "$code" = 0 ]'
+check "the editor, saved, closes without a question and exits with 0 (exit code $code)" \
+  '[ "$code" = 0 ]'
 
 check "the key holds exactly К" \
   '[ "$(od -An -tx1 "$set_dir/Answer/Answer 3.txt" | tr -d " \n")" = ca0d0a ]'
