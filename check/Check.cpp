@@ -200,7 +200,7 @@ bool SameBytes(const std::string& a, const std::string& b) {
     }
 }
 
-std::vector<Finding> CheckText(int n, Earlier& earlier) {
+std::vector<Finding> CheckText(int n, Earlier& earlier, QuestionReading& reading) {
     const std::string formed = QuestionTextPath(n);
     Findings out(ShownPath(formed));
     auto file = Find(out, formed);
@@ -212,6 +212,7 @@ std::vector<Finding> CheckText(int n, Earlier& earlier) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
+    reading.Text = lines;
     const std::string prefix = ReadFilePrefix(*file, MemoCapacity);
     const SavedAs saved = TextSavedAs(prefix);
     if (const auto finding = SavedAsFinding(saved, kTextSavedAs))
@@ -353,23 +354,25 @@ std::vector<std::pair<int, std::string>> SkippedAfterCtrlZ(std::string_view byte
     return skipped;
 }
 
-std::vector<Finding> CheckKey(int n) {
+std::vector<Finding> CheckKey(int n, QuestionReading& reading) {
     const std::string formed = AnswerKeyPath(n);
     Findings out(ShownPath(formed));
     auto found = Find(out, formed);
     if (!found) return out.Take();
-    const std::string host = found->HostPath();
     TAnswerKey key;
     bool more = false;
     try {
         TextFile file = TextFile::Over(std::move(*found));
         key = ReadAnswerKey(file);
+        reading.Key = key;
         while (!more && !file.AtEnd()) more = !file.ReadLine().empty();
+        // Read by position from the same open file, once its lines are read.
+        reading.KeyStart = ReadFilePrefix(file.File(), KeyStartSize);
     } catch (const Failure& failure) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
     }
-    const std::string prefix = ReadFilePrefix(host, 4096);
+    const std::string_view prefix = std::string_view(reading.KeyStart).substr(0, 4096);
     const auto saved = SavedAsFinding(KeySavedAs(prefix), kKeySavedAs);
     if (saved) out.Add(Severity::Error, saved->first, saved->second);
     const bool utf8 = saved.has_value();  // its lines are no letters to judge one by one
@@ -517,7 +520,7 @@ std::string ShownPath(const std::string& formedPath) {
     return Cp1251ToUtf8(ShownDataSetPath(formedPath));
 }
 
-std::vector<Finding> CheckDataSet() {
+std::vector<Finding> CheckDataSet(SetReading* reading) {
     std::vector<Finding> all;
     if (SwapInterrupted(".")) {
         all.push_back(Finding{".", Severity::Error, Kind::BuildInterrupted, {}, 0, 0, {}});
@@ -528,19 +531,25 @@ std::vector<Finding> CheckDataSet() {
     }
     AddNameTwins(all);
     Earlier earlier;
+    SetReading unused;
+    SetReading& read = reading != nullptr ? *reading : unused;
+    read = {};
     for (int n = 1; n <= QuestionCount; ++n) {
-        for (auto&& findings : {CheckText(n, earlier), CheckPicture(n, earlier), CheckKey(n)}) {
+        QuestionReading& question = read[static_cast<std::size_t>(n - 1)];
+        for (auto&& findings :
+             {CheckText(n, earlier, question), CheckPicture(n, earlier), CheckKey(n, question)}) {
             all.insert(all.end(), findings.begin(), findings.end());
         }
     }
     return all;
 }
 
-std::optional<std::vector<Finding>> CheckDataSetIn(const std::filesystem::path& folder) {
+std::optional<std::vector<Finding>> CheckDataSetIn(const std::filesystem::path& folder,
+                                                   SetReading* reading) {
     std::vector<Finding> findings;
     std::string why;
     if (!InFolder(
-            HostPathOf(folder), [&] { findings = CheckDataSet(); }, why))
+            HostPathOf(folder), [&] { findings = CheckDataSet(reading); }, why))
         return std::nullopt;
     return findings;
 }

@@ -5,6 +5,7 @@
 //
 // It reads the data set in the current working directory and writes nothing.
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"    // TAnswerKey
 #include "platform/Cp1251.h"  // SavedAs
 #include "platform/DataSetLayout.h"
+#include "platform/QuestionText.h"  // TextLines
 
 namespace geotest::check {
 
@@ -97,6 +100,8 @@ struct Finding {
     int Line = 0;
     int Count = 0;
     std::string Meant;  // UTF-8
+
+    bool operator==(const Finding&) const = default;
 };
 
 // The data set's place as a teacher sees it: "Pic\Pic 3.bmp" is "Pic/Pic 3.bmp", in UTF-8.
@@ -119,11 +124,24 @@ SavedAs KeySavedAs(std::string_view bytes);
 std::vector<std::pair<std::size_t, std::string>> OptionsNotTickable(
     const std::vector<std::string>& lines);
 
-// Checks the fifteen questions' texts, pictures and keys, in that order for each question.
-std::vector<Finding> CheckDataSet();
+// What check read of a question's text and key, as the program reads them, for a caller that
+// needs them too (the editor opens a set from the reading that checks it).
+struct QuestionReading {
+    std::optional<TextLines> Text;  // nothing: missing, or its load fails
+    std::optional<TAnswerKey> Key;  // nothing: missing, or its load fails
+    // The key file's first bytes, up to KeyStartSize: one more than 4 KB, to tell a longer key.
+    std::string KeyStart;
+};
+inline constexpr std::size_t KeyStartSize = 4097;
+using SetReading = std::array<QuestionReading, QuestionCount>;
+
+// Checks the fifteen questions' texts, pictures and keys, in that order for each question; what
+// it read of texts and keys goes into reading, when given.
+std::vector<Finding> CheckDataSet(SetReading* reading = nullptr);
 
 // The same for the data set in folder, checked from inside it as the program reads it; the
 // current folder is put back. Nothing when the folder cannot be entered or left again.
-std::optional<std::vector<Finding>> CheckDataSetIn(const std::filesystem::path& folder);
+std::optional<std::vector<Finding>> CheckDataSetIn(const std::filesystem::path& folder,
+                                                   SetReading* reading = nullptr);
 
 }  // namespace geotest::check

@@ -9,12 +9,14 @@
 #include "platform/HostPaths.h"
 #include "platform/PictureFiles.h"
 #include "platform/QuestionText.h"
+#include "platform/TextFile.h"
 
 namespace geotest::editor {
 namespace {
 
-// A key longer than this is no list of ten letters; it is kept as it is.
-constexpr std::size_t kLongestKey = 4096;
+// A key longer than this is no list of ten letters; it is kept as it is. Check reads one byte
+// more of a key's start, to tell.
+constexpr std::size_t kLongestKey = check::KeyStartSize - 1;
 
 // "\r\n" and a lone "\r" as "\n", as a pasted text may bring them.
 std::string OneLineEnd(std::string text) {
@@ -30,31 +32,45 @@ std::string OneLineEnd(std::string text) {
     return out;
 }
 
-std::string OpenText(int n) {
-    try {
-        const TextLines lines = LoadQuestionText(QuestionTextPath(n));
-        std::string text;
-        for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-        return Cp1251ToUtf8(text);
-    } catch (const Failure&) {
-        return {};  // missing or unreadable: check names it
-    }
+// What the question box shows of a text's lines, as UTF-8; none (missing or unreadable): empty,
+// check names it.
+std::string TextOf(const std::optional<TextLines>& lines) {
+    if (!lines) return {};
+    std::string text;
+    for (std::size_t i = 0; i < lines->size(); ++i) text += (i ? "\n" : "") + (*lines)[i];
+    return Cp1251ToUtf8(text);
 }
 
-TOptionTicks OpenTicks(int n, bool& shownByTicks) {
+// The ticks a key names, and whether its first bytes say exactly that; none (missing or
+// unreadable): no ticks, shown by them (check names it, ticks write a new one).
+TOptionTicks TicksOf(const std::optional<TAnswerKey>& key, std::string_view keyStart,
+                     bool& shownByTicks) {
     TOptionTicks ticks{};
     shownByTicks = true;
-    try {
-        for (const std::string& line : LoadAnswerKey(AnswerKeyPath(n))) {
-            if (const int option = OptionNamedBy(line); option > 0) ticks[option - 1] = true;
-        }
-    } catch (const Failure&) {
-        return ticks;  // missing or unreadable: check names it, ticks write a new one
+    if (!key) return ticks;
+    for (const std::string& line : *key) {
+        if (const int option = OptionNamedBy(line); option > 0) ticks[option - 1] = true;
     }
-    const ResolvedPath resolved = ResolveFormedPath(AnswerKeyPath(n));
-    const std::string bytes = ReadFilePrefix(resolved.HostPath, kLongestKey + 1);
-    shownByTicks = KeyShownByTicks(bytes);
+    shownByTicks = KeyShownByTicks(keyStart);
     return ticks;
+}
+
+// Question n's text and key read as check reads them, without check's findings.
+check::QuestionReading ReadQuestion(int n) {
+    check::QuestionReading read;
+    try {
+        read.Text = LoadQuestionText(QuestionTextPath(n));
+    } catch (const Failure&) {
+        // missing or unreadable: none, as check reads it
+    }
+    try {
+        TextFile file = TextFile::Open(AnswerKeyPath(n));
+        read.Key = ReadAnswerKey(file);
+        read.KeyStart = ReadFilePrefix(file.File(), check::KeyStartSize);
+    } catch (const Failure&) {
+        // the same
+    }
+    return read;
 }
 
 // The place of question n (1..QuestionCount) in the set's arrays.
@@ -120,12 +136,19 @@ std::string AnswerKeyFile(const TOptionTicks& ticks) {
 }
 
 EditedSet EditedSet::Open() {
+    check::SetReading reading;
+    for (int n = 1; n <= QuestionCount; ++n)
+        reading[static_cast<std::size_t>(n - 1)] = ReadQuestion(n);
+    return Open(reading);
+}
+
+EditedSet EditedSet::Open(const check::SetReading& reading) {
     EditedSet set;
-    for (int n = 1; n <= QuestionCount; ++n) {
-        EditedQuestion& question = set.questions_[n - 1];
-        question.Text = OpenText(n);
-        question.Ticks = OpenTicks(n, question.KeyShownByTicks);
-        set.opened_[n - 1] = {question.Text, question.Ticks};
+    for (std::size_t i = 0; i < QuestionCount; ++i) {
+        EditedQuestion& question = set.questions_[i];
+        question.Text = TextOf(reading[i].Text);
+        question.Ticks = TicksOf(reading[i].Key, reading[i].KeyStart, question.KeyShownByTicks);
+        set.opened_[i] = {question.Text, question.Ticks};
     }
     return set;
 }

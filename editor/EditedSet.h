@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/Check.h"    // SetReading
 #include "engine/Engine.h"  // TOptionTicks
 #include "platform/Bitmap.h"
 #include "platform/DataSetLayout.h"
@@ -51,6 +52,8 @@ class EditedSet {
     // The fifteen questions of the data set in the current folder. A text or key that is missing
     // or cannot be read is empty, as check reports it.
     static EditedSet Open();
+    // The same from what check read of the set (CheckDataSet's reading): one reading for both.
+    static EditedSet Open(const check::SetReading& reading);
 
     const EditedQuestion& Question(int n) const;  // n is 1..QuestionCount
 

@@ -228,6 +228,15 @@ std::vector<check::Finding> CheckEdited(EditedCopy& copy, const fs::path& target
     return findings ? *findings : std::vector<check::Finding>{};
 }
 
+EditedSet OpenChecked(const fs::path& target, std::vector<check::Finding>& findings,
+                      std::error_code& ec) {
+    check::SetReading reading;
+    std::optional<std::vector<check::Finding>> found = check::CheckDataSetIn(target, &reading);
+    if (!found) ec = std::make_error_code(std::errc::io_error);
+    findings = found ? std::move(*found) : std::vector<check::Finding>{};
+    return EditedSet::Open(reading);
+}
+
 std::vector<check::Finding> CheckEdited(const fs::path& target, const EditedSet& set,
                                         std::error_code& ec) {
     EditedCopy copy;

@@ -99,6 +99,12 @@ std::optional<std::filesystem::path> EditedFolder(EditedCopy& copy,
 std::vector<check::Finding> CheckEdited(EditedCopy& copy, const std::filesystem::path& target,
                                         const EditedSet& set, std::error_code& ec);
 
+// The data set in folder target as EditedSet::Open reads it, and what check finds in it (as
+// CheckEdited finds it in a set not changed), from one reading of its files; ec set when the
+// folder cannot be entered.
+EditedSet OpenChecked(const std::filesystem::path& target, std::vector<check::Finding>& findings,
+                      std::error_code& ec);
+
 // Saves the whole set as edited (the data set in from with set's changes, every file of its
 // folders) into the folder to holds, in place of any set there, as SaveSet saves: checked
 // first, swapped in whole, changed or not. For «Сохранить в другую папку…» from a set that

@@ -33,6 +33,10 @@ class TextFile {
 
     void Close() { file_.Close(); }
 
+    // The file read, for reading by position (ReadAt) once the lines wanted are read: on Windows
+    // ReadAt moves the reading position the lines go on from.
+    ReadOnlyFile& File() { return file_; }
+
   private:
     explicit TextFile(ReadOnlyFile file);
     // The next byte without taking it, or -1 at the end of the file.

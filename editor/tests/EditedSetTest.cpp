@@ -217,6 +217,12 @@ TEST_P(KeyFiles, AreShownByTicksOnlyWhenTheySayExactlyThat) {
     EditedSet set = EditedSet::Open();
     EXPECT_EQ(set.Question(9).KeyShownByTicks, GetParam().shown);
     EXPECT_THAT(set.FilesToWrite(), IsEmpty()) << "kept as it is until the ticks change";
+    // The same from check's reading, which the editor opens a set from.
+    check::SetReading reading;
+    check::CheckDataSet(&reading);
+    const EditedSet checked = EditedSet::Open(reading);
+    EXPECT_EQ(checked.Question(9).KeyShownByTicks, GetParam().shown);
+    EXPECT_EQ(checked.Question(9).Ticks, set.Question(9).Ticks);
 }
 
 std::string Lines(int count) {
@@ -237,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"letter_twice", kA + "\r\n" + kV + "\r\n" + kA + "\r\n", false},
         KeyCase{"short_i", "\xC9\r\n", false}, KeyCase{"spaces", " " + kA + "\r\n", false},
         KeyCase{"ctrl_z", kA + "\r\n\x1A", false}, KeyCase{"utf8", "\xD0\x90\r\n", false},
+        KeyCase{"four_kilobytes", kA + Lines(2047) + "\n", true},
+        KeyCase{"a_byte_past_four_kilobytes", kA + Lines(2048), false},
         KeyCase{"longer_than_any_key", kA + Lines(5000), false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -373,6 +373,44 @@ TEST_F(SaveSetTest, CheckEditedFindsWhatTheSetWouldHaveAndOnlyReadsIt) {
     EXPECT_THAT(temporary.Entries(), IsEmpty()) << "no scratch folder left";
 }
 
+// Opening reads the set once, for the editor and for its check: it gives what reading the set
+// and checking it apart give, for files check has much to say about too.
+TEST_F(SaveSetTest, OpenCheckedGivesWhatOpeningAndCheckingApartGive) {
+    dir_.Write("Question/Question 2.txt", "\xD0\x9A\xD0\xB0\r\n");  // UTF-8
+    fs::remove(dir_.Path() / "Question/Question 4.txt");
+    fs::create_directory(dir_.Path() / "Question/Question 4.txt");
+    dir_.Write("Answer/Answer 5.txt", "A\r\n\xC0\r\n\xC0\r\n");
+    dir_.Write("Answer/Answer 6.txt", "\xC0\r\n\x1A\xC2\r\n");
+    dir_.Write("Answer/Answer 7.txt", "\xC0" + std::string(4096, '\n'));
+    fs::remove(dir_.Path() / "Answer/Answer 8.txt");
+    std::vector<check::Finding> findings;
+    std::error_code ec;
+    const EditedSet opened = OpenChecked(dir_.Path(), findings, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    const EditedSet apart = EditedSet::Open();
+    EXPECT_EQ(findings, CheckEdited(dir_.Path(), apart, ec));
+    EXPECT_GT(findings.size(), 45u);
+    for (int n = 1; n <= QuestionCount; ++n) {
+        EXPECT_EQ(opened.Question(n).Text, apart.Question(n).Text) << n;
+        EXPECT_EQ(opened.Question(n).Ticks, apart.Question(n).Ticks) << n;
+        EXPECT_EQ(opened.Question(n).KeyShownByTicks, apart.Question(n).KeyShownByTicks) << n;
+    }
+    EXPECT_EQ(opened.Question(2).Text, Cp1251ToUtf8("\xD0\x9A\xD0\xB0"));
+    EXPECT_EQ(opened.Question(4).Text, "");
+    EXPECT_FALSE(opened.Question(5).KeyShownByTicks);
+    EXPECT_FALSE(opened.Question(6).KeyShownByTicks);
+    EXPECT_FALSE(opened.Question(7).KeyShownByTicks);
+    EXPECT_TRUE(opened.Question(8).KeyShownByTicks);
+    EXPECT_EQ(opened.Question(8).Ticks, TOptionTicks{});
+    EXPECT_FALSE(opened.Changed());
+
+    // A folder that cannot be entered: said, and nothing read.
+    const EditedSet none = OpenChecked(dir_.Path() / "gone", findings, ec);
+    EXPECT_TRUE(ec);
+    EXPECT_THAT(findings, IsEmpty());
+    EXPECT_EQ(none.Question(1).Text, "");
+}
+
 // A folder's time of last change set back by age (std::filesystem cannot on Windows).
 void Age(const fs::path& folder, std::chrono::seconds age) {
 #ifdef _WIN32

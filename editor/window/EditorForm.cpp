@@ -129,11 +129,13 @@ void TEditorForm::OpenCurrentFolder() {
 }
 
 void TEditorForm::Reload(int n) {
-    set_ = EditedSet::Open();
+    std::vector<check::Finding> findings;
+    std::error_code ec;
+    set_ = OpenChecked(folder_.Path(), findings, ec);
     checkCopy_.Reset();  // the set on disk is new
     ShowFolderState();
     ShowControls(n);
-    UpdateFindings();
+    ShowFindings(findings, ec);
 }
 
 void TEditorForm::ShowFolderState() {
@@ -283,6 +285,12 @@ void TEditorForm::TicksChanged() {
 }
 
 void TEditorForm::UpdateFindings() {
+    std::error_code ec;
+    const std::vector<check::Finding> findings = CheckEdited(checkCopy_, folder_.Path(), set_, ec);
+    ShowFindings(findings, ec);
+}
+
+void TEditorForm::ShowFindings(const std::vector<check::Finding>& findings, std::error_code ec) {
     std::vector<std::string> lines;
     findingQuestions_.clear();
     worst_ = {};
@@ -296,8 +304,6 @@ void TEditorForm::UpdateFindings() {
         for (const Unwritable& at : UnwritableCharacters(set_.Question(n).Text))
             add(UnwritableLine(n, at), n, check::Severity::Error);
     }
-    std::error_code ec;
-    const std::vector<check::Finding> findings = CheckEdited(checkCopy_, folder_.Path(), set_, ec);
     if (ec)
         add("ошибка: .: набор не удалось проверить: " + cli::FailureText(ec), 0,
             check::Severity::Error);

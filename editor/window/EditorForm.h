@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "check/Check.h"
@@ -98,7 +99,9 @@ class TEditorForm : public forms::TForm {
     void TextChanged();
     void TicksChanged();
     void FindingChosen();
+    // Checks the set as edited and shows what is found.
     void UpdateFindings();
+    void ShowFindings(const std::vector<check::Finding>& findings, std::error_code ec);
     void SayNotSaved(const SaveResult& saved);
     // Each question button's number with its mark, the current one in brackets ("[3 !]").
     void ShowMarks();
