@@ -165,13 +165,13 @@ answer_dialog() {
     fail "no $what («$title»)"
   fi
 }
-# Sends close requests until the window is no longer visible: Qt sometimes drops one that comes
-# within moments of the window's first map, which a person would not notice.
+# Sends the close request a title bar's close button sends and waits up to 40 s for window $1
+# (titled $2) to be gone.
 close_window() {
-  for _ in $(seq 6); do
-    "$xclient" close "$1"
-    sleep 0.5
+  "$xclient" close "$1"
+  for _ in $(seq 800); do
     xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.05
   done
 }
 # Clicks at design pixels ($2, $3) of window $1's client area.
