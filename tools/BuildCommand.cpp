@@ -216,9 +216,22 @@ std::vector<TBitmap> ReadPictures(const std::vector<fs::path>& files,
         };
         std::vector<std::thread> helpers;
         const unsigned threads = PictureThreads(named.size());
-        for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(read);
+        for (unsigned t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back(read);
+            } catch (const std::system_error&) {
+                break;  // no room for another thread (a memory limit): those started do it all
+            }
+        }
         read();
         for (std::thread& helper : helpers) helper.join();
+        // Several photos at once may be what ran out of memory: one that failed beside others
+        // is read again alone (a file that cannot be used fails again, with the same reason).
+        if (!helpers.empty()) {
+            PictureFileReader reader;
+            for (const std::size_t i : named)
+                if (pictures[i].Width == 0) reader.Import(files[i], pictures[i], why[i]);
+        }
     }
     for (const std::size_t i : named) {
         if (pictures[i].Width == 0)

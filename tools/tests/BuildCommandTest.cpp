@@ -426,6 +426,23 @@ TEST_F(BuildCommand, ALargePhotoIsDecodedAtTheSizeShown) {
     const TBitmap shown = DecodeBitmap(Slurp(Out() / "Pic/Pic 1.Bmp"));
     EXPECT_EQ(shown.At(160, 120) & 0xFFFFFF, 0x808080u);
 }
+
+// A machine with many cores and a memory limit: the threads that cannot be started are done
+// without, the build whole (64 thread stacks would need more than the 200 MB given).
+TEST_F(BuildCommand, ThreadsThatCannotStartAreDoneWithout) {
+    dir_.Write("source.txt", Source());
+    const std::string command = "ulimit -v 200000 && cd '" + dir_.Path().string() +
+                                "' && GEOTEST_BUILD_THREADS=64 '" + testing::CliProgram() +
+                                "' build source.txt out >said.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_THAT(Slurp(dir_.Path() / "said.txt"), HasSubstr("Тест собран"));
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(Out() / "Pic")) {
+        EXPECT_EQ(DecodeBitmap(Slurp(entry.path())).Width, PictureAreaWidth) << entry.path();
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, QuestionCount);
+}
 #endif
 
 TEST_F(BuildCommand, APictureCutShortIsAnErrorNotABlankPicture) {
