@@ -249,14 +249,19 @@ std::vector<Finding> CheckText(int n, Earlier& earlier, QuestionReading& reading
     return out.Take();
 }
 
-std::vector<Finding> CheckPicture(int n, Earlier& earlier) {
+// Decodes the picture's shown part into reading when given (a caller that shows it), else only
+// inspects it.
+std::vector<Finding> CheckPicture(int n, Earlier& earlier, QuestionReading* reading) {
     const std::string formed = PicturePath(n);
     Findings out(ShownPath(formed));
     auto file = Find(out, formed);
     if (!file) return out.Take();
     TBitmapInfo info;
     try {
-        info = InspectBitmapFile(*file, PictureAreaWidth, PictureAreaHeight);
+        if (reading != nullptr)
+            reading->Picture = LoadBitmapFile(*file, PictureAreaWidth, PictureAreaHeight, &info);
+        else
+            info = InspectBitmapFile(*file, PictureAreaWidth, PictureAreaHeight);
     } catch (const Failure& failure) {
         out.Add(Severity::Error, Kind::LoadFails, BoxMessage(failure));
         return out.Take();
@@ -536,8 +541,9 @@ std::vector<Finding> CheckDataSet(SetReading* reading) {
     read = {};
     for (int n = 1; n <= QuestionCount; ++n) {
         QuestionReading& question = read[static_cast<std::size_t>(n - 1)];
-        for (auto&& findings :
-             {CheckText(n, earlier, question), CheckPicture(n, earlier), CheckKey(n, question)}) {
+        for (auto&& findings : {CheckText(n, earlier, question),
+                                CheckPicture(n, earlier, reading != nullptr ? &question : nullptr),
+                                CheckKey(n, question)}) {
             all.insert(all.end(), findings.begin(), findings.end());
         }
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Engine.h"    // TAnswerKey
+#include "platform/Bitmap.h"  // TBitmap
 #include "platform/Cp1251.h"  // SavedAs
 #include "platform/DataSetLayout.h"
 #include "platform/QuestionText.h"  // TextLines
@@ -131,12 +132,15 @@ struct QuestionReading {
     std::optional<TAnswerKey> Key;  // nothing: missing, or its load fails
     // The key file's first bytes, up to KeyStartSize: one more than 4 KB, to tell a longer key.
     std::string KeyStart;
+    // The part of the picture the pupil's program shows (the picture area's top-left part);
+    // nothing: missing, or its load fails.
+    std::optional<TBitmap> Picture;
 };
 inline constexpr std::size_t KeyStartSize = 4097;
 using SetReading = std::array<QuestionReading, QuestionCount>;
 
 // Checks the fifteen questions' texts, pictures and keys, in that order for each question; what
-// it read of texts and keys goes into reading, when given.
+// it read goes into reading, when given (the pictures are then decoded, not only inspected).
 std::vector<Finding> CheckDataSet(SetReading* reading = nullptr);
 
 // The same for the data set in folder, checked from inside it as the program reads it; the

@@ -55,13 +55,18 @@ TOptionTicks TicksOf(const std::optional<TAnswerKey>& key, std::string_view keyS
     return ticks;
 }
 
-// Question n's text and key read as check reads them, without check's findings.
+// Question n's text, picture and key read as check reads them, without check's findings.
 check::QuestionReading ReadQuestion(int n) {
     check::QuestionReading read;
     try {
         read.Text = LoadQuestionText(QuestionTextPath(n));
     } catch (const Failure&) {
         // missing or unreadable: none, as check reads it
+    }
+    try {
+        read.Picture = LoadBitmapFile(PicturePath(n), PictureAreaWidth, PictureAreaHeight);
+    } catch (const Failure&) {
+        // the same
     }
     try {
         TextFile file = TextFile::Open(AnswerKeyPath(n));
@@ -139,15 +144,16 @@ EditedSet EditedSet::Open() {
     check::SetReading reading;
     for (int n = 1; n <= QuestionCount; ++n)
         reading[static_cast<std::size_t>(n - 1)] = ReadQuestion(n);
-    return Open(reading);
+    return Open(std::move(reading));
 }
 
-EditedSet EditedSet::Open(const check::SetReading& reading) {
+EditedSet EditedSet::Open(check::SetReading reading) {
     EditedSet set;
     for (std::size_t i = 0; i < QuestionCount; ++i) {
         EditedQuestion& question = set.questions_[i];
         question.Text = TextOf(reading[i].Text);
         question.Ticks = TicksOf(reading[i].Key, reading[i].KeyStart, question.KeyShownByTicks);
+        if (reading[i].Picture) question.OpenedPicture = std::move(*reading[i].Picture);
         set.opened_[i] = {question.Text, question.Ticks};
     }
     return set;

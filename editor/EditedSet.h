@@ -41,6 +41,9 @@ struct EditedQuestion {
     // False when the key file holds what ticks cannot show (KeyShownByTicks); the file is kept
     // as it is until the ticks change.
     bool KeyShownByTicks = true;
+    // The picture on disk as the pupil's program shows it (the area's top-left part), read when
+    // the set was opened; empty when there is none or it cannot be read.
+    TBitmap OpenedPicture;
     // A picture the teacher chose, fitted as build fits it; none (Width 0): the one on disk.
     TBitmap ImportedPicture;
     bool TextChanged = false;
@@ -53,7 +56,7 @@ class EditedSet {
     // or cannot be read is empty, as check reports it.
     static EditedSet Open();
     // The same from what check read of the set (CheckDataSet's reading): one reading for both.
-    static EditedSet Open(const check::SetReading& reading);
+    static EditedSet Open(check::SetReading reading);
 
     const EditedQuestion& Question(int n) const;  // n is 1..QuestionCount
 

@@ -234,7 +234,7 @@ EditedSet OpenChecked(const fs::path& target, std::vector<check::Finding>& findi
     std::optional<std::vector<check::Finding>> found = check::CheckDataSetIn(target, &reading);
     if (!found) ec = std::make_error_code(std::errc::io_error);
     findings = found ? std::move(*found) : std::vector<check::Finding>{};
-    return EditedSet::Open(reading);
+    return EditedSet::Open(std::move(reading));
 }
 
 std::vector<check::Finding> CheckEdited(const fs::path& target, const EditedSet& set,

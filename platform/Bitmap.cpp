@@ -489,6 +489,10 @@ TBitmap LoadBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight,
     ReadOnlyFile file;
     FileError error;
     if (!file.OpenFormed(formedPath, error)) throw Failure(CannotOpenMessage(error));
+    return LoadBitmapFile(file, maxWidth, maxHeight, info);
+}
+
+TBitmap LoadBitmapFile(ReadOnlyFile& file, int maxWidth, int maxHeight, TBitmapInfo* info) {
     FileSource source(file);
     return DecodeBitmapClipped(source, maxWidth, maxHeight, info);
 }

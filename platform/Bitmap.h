@@ -79,6 +79,9 @@ TBitmap DecodeBitmapClipped(ByteSource& source, int maxWidth, int maxHeight,
 // "Stream read error".
 TBitmap LoadBitmapFile(std::string_view formedPath, int maxWidth, int maxHeight,
                        TBitmapInfo* info = nullptr);
+// The same through a file already open (a read error fails with "Stream read error").
+TBitmap LoadBitmapFile(ReadOnlyFile& file, int maxWidth, int maxHeight,
+                       TBitmapInfo* info = nullptr);
 
 // Reads what DecodeBitmapClipped and LoadBitmapFile read and fails as they do, keeping no pixels:
 // the full size and rows given of a picture that is to be checked, not shown.

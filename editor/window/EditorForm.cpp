@@ -173,15 +173,9 @@ void TEditorForm::ShowControls(int n) {
     current_ = n;
     QuestionLabel->SetCaption(InCp1251Text("Вопрос ") + std::to_string(n));
     TextMemo->SetUnicodeText(question.Text);
-    if (question.ImportedPicture.Width > 0) {
-        Picture->SetPicture(question.ImportedPicture);
-    } else {
-        try {
-            Picture->LoadFromFile(PicturePath(n));
-        } catch (const Failure&) {
-            Picture->SetPicture(TBitmap{});  // the findings say why
-        }
-    }
+    // A picture that cannot be read shows nothing; the findings say why.
+    Picture->SetPicture(question.ImportedPicture.Width > 0 ? question.ImportedPicture
+                                                           : question.OpenedPicture);
     for (int k = 0; k < OptionCount; ++k)
         TickBoxes[static_cast<std::size_t>(k)]->SetChecked(question.Ticks[k]);
     ShowMarks();

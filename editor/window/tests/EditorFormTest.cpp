@@ -23,6 +23,7 @@
 #include "screens/Unit2.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
+#include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
 
 namespace geotest::editor {
@@ -94,6 +95,31 @@ TEST_F(EditorWindow, ShowsEachQuestionAsThePupilsScreenDoes) {
     EXPECT_EQ(Lines(*form.FindingsList),
               std::vector<std::string>{"Ошибок и замечаний нет: тест можно проводить."});
     EXPECT_TRUE(said_.empty());
+}
+
+// The picture shown is what the pupil's program shows for the file: the top-left part of a larger
+// one, nothing for one missing or one that cannot be read (the findings say why).
+TEST_F(EditorWindow, ShowsThePictureThePupilsProgramShows) {
+    dir_.Write("Pic/Pic 2.bmp", testing::SolidBitmap(400, 300, 0x30A050u));
+    fs::remove(dir_.Path() / "Pic/Pic 3.bmp");
+    dir_.Write("Pic/Pic 4.bmp", "not a picture");
+    TEditorForm& form = Open();
+    for (const int n : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(n);
+        forms::testing::Click(*form.QuestionButtons[static_cast<std::size_t>(n - 1)]);
+        const TBitmap& shown = form.Picture->Picture();
+        if (n == 3 || n == 4) {
+            EXPECT_EQ(shown.Width, 0);
+            continue;
+        }
+        const TBitmap pupils = LoadBitmapFile(PicturePath(n), PictureAreaWidth, PictureAreaHeight);
+        ASSERT_EQ(shown.Width, PictureAreaWidth);
+        EXPECT_EQ(shown.Height, PictureAreaHeight);
+        EXPECT_EQ(shown.Pixels, pupils.Pixels);
+        if (n == 2) {
+            EXPECT_EQ(shown.Pixels[0], 0xFF30A050u);
+        }
+    }
 }
 
 // The question's text box, picture area and tick boxes lie as on the pupil's question screen,
