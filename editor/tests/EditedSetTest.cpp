@@ -19,6 +19,7 @@
 #include "testing/NamedCase.h"
 #include "testing/Sample.h"
 #include "testing/Slurp.h"
+#include "testing/SolidBitmap.h"
 #include "testing/TempDir.h"
 
 namespace geotest::editor {
@@ -68,6 +69,20 @@ TEST(EditedSet, OpensTextsAndKeysAsTheProgramReadsThem) {
     EXPECT_EQ(set.Question(4).Text, "") << "a missing text opens empty";
     EXPECT_EQ(set.Question(4).Ticks, TOptionTicks{});
     EXPECT_FALSE(set.Changed());
+    EXPECT_THAT(set.FilesToWrite(), IsEmpty());
+}
+
+// The picture's shown part, as the pupil's program reads it; a missing one opens empty.
+TEST(EditedSet, OpensPicturesAsTheProgramShowsThem) {
+    TempDir dir;
+    dir.Write("pic/PIC 2.BMP", testing::SolidBitmap(400, 300, 0x30A050u));
+    const EditedSet set = EditedSet::Open();
+    const TBitmap& second = set.Question(2).OpenedPicture;
+    ASSERT_EQ(second.Width, PictureAreaWidth);
+    EXPECT_EQ(second.Height, PictureAreaHeight);
+    EXPECT_EQ(second.Pixels[0], 0xFF30A050u);
+    EXPECT_EQ(set.Question(3).OpenedPicture.Width, 0);
+    EXPECT_FALSE(set.Changed()) << "a picture on disk is no change";
     EXPECT_THAT(set.FilesToWrite(), IsEmpty());
 }
 
