@@ -147,6 +147,11 @@ if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "64")
   set(GEOTEST_WINDOWS_BITS 64)
 elseif(WIN32)
   set(GEOTEST_WINDOWS_BITS 32)
+  # On 32 bits GNU ld drops an import member's code when nothing names it, and a call through a
+  # dllimport declaration names only the pointer: a delay-import library's loading stub went
+  # with it and its pointer stayed null (the first call crashed). Declared without dllimport,
+  # the windowing DLLs' functions are called by their stubs' names, which keeps them.
+  add_compile_definitions(_USER32_ _GDI32_ _COMCTL32_ _COMDLG32_ _OLE32_ _SHELL32_)
 endif()
 
 # A Windows program's icon and manifest (themed controls, Windows 7 to 11, DPI awareness, no
