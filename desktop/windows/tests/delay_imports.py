@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Prints "dll function" for each function a Windows program imports by delayed loading.
 
+Fails, naming it, for a function whose import pointer does not lead to its loading stub (null
+in the file): its first call would jump to nothing.
+
 GNU ld leaves the PE header's delay-import directory empty for dlltool's delay-import
 libraries, so objdump lists none of them: their descriptors are found by the symbols
 __DELAY_IMPORT_DESCRIPTOR_* instead, whose addresses are given after the program's path.
@@ -37,24 +40,29 @@ def main() -> int:
         start = offset(rva)
         return data[start:data.index(b"\0", start)].decode("ascii")
 
+    status = 0
     for descriptor in sys.argv[2:]:
         at = offset(int(descriptor, 16) - image_base)
-        attributes, name, _, _, names = struct.unpack_from("<IIIII", data, at)
+        attributes, name, _, pointers, names = struct.unpack_from("<IIIII", data, at)
         base = 0 if attributes & 1 else image_base  # RVAs, or (old style) addresses
         dll = text(name - base).lower()
         entry_size = 8 if wide else 4
         ordinal_flag = 1 << (63 if wide else 31)
         entry = offset(names - base)
+        pointer = offset(pointers - base)
         while True:
             value = struct.unpack_from("<Q" if wide else "<I", data, entry)[0]
             if value == 0:
                 break
-            if value & ordinal_flag:
-                print(dll, f"#{value & 0xFFFF}")
-            else:
-                print(dll, text(value - base + 2))  # past the two-byte hint
+            function = f"#{value & 0xFFFF}" if value & ordinal_flag else text(value - base + 2)
+            print(dll, function)  # a name past its two-byte hint
+            if struct.unpack_from("<Q" if wide else "<I", data, pointer)[0] == 0:
+                print(f"{sys.argv[1]}: {dll} {function}: no loading stub (a null pointer)",
+                      file=sys.stderr)
+                status = 1
             entry += entry_size
-    return 0
+            pointer += entry_size
+    return status
 
 
 if __name__ == "__main__":

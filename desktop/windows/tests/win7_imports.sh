@@ -27,7 +27,7 @@ for exe in "$@"; do
   if [ -n "$descriptors" ]; then
     # shellcheck disable=SC2086  # one address each
     python3 "$(dirname "$0")/delay_imports.py" "$exe" $descriptors >>"$work/imports" ||
-      { fail "$name: its delayed imports could not be read"; continue; }
+      { fail "$name: its delayed imports could not be read, or one has no loading stub"; continue; }
   fi
   sort -u -o "$work/imports" "$work/imports"
   if [ ! -s "$work/imports" ]; then
