@@ -299,6 +299,8 @@ TEST_F(BuildSafety, CtrlCWhileWaitingForAnotherBuildChangesNothing) {
     lock.reset();  // on Windows, a file in the folder
 #ifdef _WIN32
     EXPECT_EQ(static_cast<unsigned>(result.status), 0xC000013Au) << result.out;
+    // A console window would take the focus from the window tests run beside this one.
+    EXPECT_FALSE(result.consoleWindow);
 #else
     EXPECT_EQ(result.status, 128 + SIGINT) << result.out;
 #endif

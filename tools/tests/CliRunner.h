@@ -42,6 +42,7 @@ struct CliResult {
     std::string out;
     std::string err;
     int signal = 0;  // POSIX: the signal that ended it (status is then 128 + it, as a shell says)
+    bool consoleWindow = false;  // Windows, Ctrl-C: the program's console had a window
 };
 
 // How many times part stands in text (a message said once is said once, not per file).
@@ -144,28 +145,38 @@ inline CliResult RunCli(const std::filesystem::path& workDir, const std::vector<
     return result;
 }
 
-// Ctrl-C reaches the processes of a console: the test gets its own console (a hidden one under
-// Wine), shared with the programs it starts, and lets Ctrl-C pass by itself.
+// Ctrl-C reaches the processes of a console. The program gets a console of its own without a
+// window (CREATE_NO_WINDOW): a console window, which AllocConsole would show, takes the focus
+// from the window tests on the same display. The test joins that console only to press the key,
+// and lets Ctrl-C pass by itself.
 inline BOOL WINAPI LetCtrlCPass(DWORD event) {
     return event == CTRL_C_EVENT;
 }
 
-inline void ShareAConsole() {
-    static const bool ready = [] {
+// Whether the console had a window.
+inline bool PressCtrlCAt(DWORD processId) {
+    static const bool handled = ::SetConsoleCtrlHandler(LetCtrlCPass, TRUE);
+    (void)handled;
+    // Joining a console may put its handles in place of the test's own standard ones.
+    const DWORD kinds[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    HANDLE own[3];
+    for (int i = 0; i < 3; ++i) own[i] = ::GetStdHandle(kinds[i]);
+    ::FreeConsole();
+    bool window = false;
+    if (::AttachConsole(processId)) {
+        window = ::GetConsoleWindow() != nullptr;
+        ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
         ::FreeConsole();
-        ::AllocConsole();
-        ::SetConsoleCtrlHandler(LetCtrlCPass, TRUE);
-        return true;
-    }();
-    (void)ready;
+    }
+    for (int i = 0; i < 3; ++i) ::SetStdHandle(kinds[i], own[i]);
+    return window;
 }
 
 // Runs geotest-cli until its output shows when, then presses Ctrl-C as a person at its console
 // would, and waits for its end; status is the exit status (0xC000013A for a program Ctrl-C
-// ended). Output and error go to one file, as on a console.
+// ended). Output and error go to one file, as on a console; input is the console's.
 inline CliResult InterruptCli(const std::filesystem::path& workDir,
                               const std::vector<std::string>& args, const std::string& when) {
-    ShareAConsole();
     const auto outPath = std::filesystem::temp_directory_path() / ("geotest-cli-out-" + RunId());
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE out =
@@ -175,19 +186,19 @@ inline CliResult InterruptCli(const std::filesystem::path& workDir,
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdInput = nullptr;  // the new console's
     startup.hStdOutput = out;
     startup.hStdError = out;
     PROCESS_INFORMATION process{};
     CliResult result;
-    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                          workDir.c_str(), &startup, &process)) {
         for (int waited = 0; waited < 30000; waited += 10) {
             if (Slurp(outPath).find(when) != std::string::npos ||
                 ::WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0)
                 break;
         }
-        ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        result.consoleWindow = PressCtrlCAt(process.dwProcessId);
         result.status = ExitStatusOf(process);
     }
     ::CloseHandle(out);
