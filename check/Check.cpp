@@ -45,10 +45,12 @@ std::string BoxMessage(const Failure& failure) {
     return Cp1251ToUtf8(ErrorReportText(failure.what()));
 }
 
-// Finds a data file as the program would; says it is there (and under which name) or what is
-// wrong. Returns it open when it can be opened, to be read as the program reads it.
-std::optional<ReadOnlyFile> Find(Findings& out, const std::string& formed) {
-    const ResolvedPath resolved = ResolveFormedPath(formed);
+// Finds a data file as the program would from here (the set's folder, the current one, taken
+// once a check); says it is there (and under which name) or what is wrong. Returns it open when
+// it can be opened, to be read as the program reads it.
+std::optional<ReadOnlyFile> Find(Findings& out, const std::string& formed,
+                                 const std::string& here) {
+    const ResolvedPath resolved = ResolveFormedPathIn(here, formed);
     if (resolved.HostError != 0) {
         out.Add(Severity::Error,
                 resolved.ErrorKind == FileErrorKind::PathNotFound ? Kind::FolderMissing
@@ -67,7 +69,7 @@ std::optional<ReadOnlyFile> Find(Findings& out, const std::string& formed) {
         }
         return std::nullopt;
     }
-    const std::string onDisk = RelativeToCurrentFolder(resolved.HostPath);
+    const std::string onDisk = RelativeToFolder(resolved.HostPath, here);
     if (onDisk == ShownPath(formed)) {
         out.Add(Severity::Ok, Kind::Found);
     } else {
@@ -200,10 +202,11 @@ bool SameBytes(const std::string& a, const std::string& b) {
     }
 }
 
-std::vector<Finding> CheckText(int n, Earlier& earlier, QuestionReading& reading) {
+std::vector<Finding> CheckText(int n, const std::string& here, Earlier& earlier,
+                               QuestionReading& reading) {
     const std::string formed = QuestionTextPath(n);
     Findings out(ShownPath(formed));
-    auto file = Find(out, formed);
+    auto file = Find(out, formed, here);
     if (!file) return out.Take();
     TextLines lines;
     try {
@@ -251,10 +254,11 @@ std::vector<Finding> CheckText(int n, Earlier& earlier, QuestionReading& reading
 
 // Decodes the picture's shown part into reading when given (a caller that shows it), else only
 // inspects it.
-std::vector<Finding> CheckPicture(int n, Earlier& earlier, QuestionReading* reading) {
+std::vector<Finding> CheckPicture(int n, const std::string& here, Earlier& earlier,
+                                  QuestionReading* reading) {
     const std::string formed = PicturePath(n);
     Findings out(ShownPath(formed));
-    auto file = Find(out, formed);
+    auto file = Find(out, formed, here);
     if (!file) return out.Take();
     TBitmapInfo info;
     try {
@@ -359,10 +363,10 @@ std::vector<std::pair<int, std::string>> SkippedAfterCtrlZ(std::string_view byte
     return skipped;
 }
 
-std::vector<Finding> CheckKey(int n, QuestionReading& reading) {
+std::vector<Finding> CheckKey(int n, const std::string& here, QuestionReading& reading) {
     const std::string formed = AnswerKeyPath(n);
     Findings out(ShownPath(formed));
-    auto found = Find(out, formed);
+    auto found = Find(out, formed, here);
     if (!found) return out.Take();
     TAnswerKey key;
     bool more = false;
@@ -535,15 +539,17 @@ std::vector<Finding> CheckDataSet(SetReading* reading) {
         all.push_back(Finding{".", Severity::Warning, Kind::BuildLeftovers, names, 0, 0, {}});
     }
     AddNameTwins(all);
+    const std::string here = CurrentFolder();
     Earlier earlier;
     SetReading unused;
     SetReading& read = reading != nullptr ? *reading : unused;
     read = {};
     for (int n = 1; n <= QuestionCount; ++n) {
         QuestionReading& question = read[static_cast<std::size_t>(n - 1)];
-        for (auto&& findings : {CheckText(n, earlier, question),
-                                CheckPicture(n, earlier, reading != nullptr ? &question : nullptr),
-                                CheckKey(n, question)}) {
+        for (auto&& findings :
+             {CheckText(n, here, earlier, question),
+              CheckPicture(n, here, earlier, reading != nullptr ? &question : nullptr),
+              CheckKey(n, here, question)}) {
             all.insert(all.end(), findings.begin(), findings.end());
         }
     }

@@ -63,13 +63,23 @@ std::string HostPathOf(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+std::string RelativeToFolder(const std::string& hostPath, const std::string& folder) {
+    const std::filesystem::path relative = FsPath(hostPath).lexically_relative(FsPath(folder));
+    if (relative.empty() || *relative.begin() == "..") return hostPath;
+    return HostPathOf(relative.generic_u8string());
+}
+
 std::string RelativeToCurrentFolder(const std::string& hostPath) {
     std::error_code ec;
     const std::filesystem::path current = std::filesystem::current_path(ec);
     if (ec) return hostPath;
-    const std::filesystem::path relative = FsPath(hostPath).lexically_relative(current);
-    if (relative.empty() || *relative.begin() == "..") return hostPath;
-    return HostPathOf(relative.generic_u8string());
+    return RelativeToFolder(hostPath, HostPathOf(current));
+}
+
+std::string CurrentFolder() {
+    std::error_code ec;
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    return ec ? std::string(".") : HostPathOf(current);
 }
 
 bool EnterFolder(const std::string& hostPath, std::string& why) {

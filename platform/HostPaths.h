@@ -25,6 +25,11 @@ ResolvedPath ResolveFormedPathIn(const std::string& folder, std::string_view for
 // A host path below the current folder as relative to it, with "/" between components (as a
 // teacher reads it); any other path unchanged.
 std::string RelativeToCurrentFolder(const std::string& hostPath);
+// The same below folder (an absolute UTF-8 host path, as CurrentFolder gives it).
+std::string RelativeToFolder(const std::string& hostPath, const std::string& folder);
+// The current folder as an absolute UTF-8 host path ("." when it cannot be told): taken once, for
+// many files resolved in it.
+std::string CurrentFolder();
 
 // Makes a folder (UTF-8 host path) the current one; on failure says why, in UTF-8.
 bool EnterFolder(const std::string& hostPath, std::string& why);
