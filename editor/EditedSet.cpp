@@ -153,7 +153,9 @@ EditedSet EditedSet::Open(check::SetReading reading) {
         EditedQuestion& question = set.questions_[i];
         question.Text = TextOf(reading[i].Text);
         question.Ticks = TicksOf(reading[i].Key, reading[i].KeyStart, question.KeyShownByTicks);
-        if (reading[i].Picture) question.OpenedPicture = std::move(*reading[i].Picture);
+        if (reading[i].Picture)
+            question.OpenedPicture =
+                std::make_shared<const TBitmap>(std::move(*reading[i].Picture));
         set.opened_[i] = {question.Text, question.Ticks};
     }
     return set;

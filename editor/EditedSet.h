@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,8 +43,9 @@ struct EditedQuestion {
     // as it is until the ticks change.
     bool KeyShownByTicks = true;
     // The picture on disk as the pupil's program shows it (the area's top-left part), read when
-    // the set was opened; empty when there is none or it cannot be read.
-    TBitmap OpenedPicture;
+    // the set was opened; null when there is none or it cannot be read. Shared with the picture
+    // area that shows it, never changed.
+    std::shared_ptr<const TBitmap> OpenedPicture;
     // A picture the teacher chose, fitted as build fits it; none (Width 0): the one on disk.
     TBitmap ImportedPicture;
     bool TextChanged = false;

@@ -6,6 +6,7 @@
 // Shared by both, in forms/Image.cpp: LoadFromFile, SetPicture.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "forms/Control.h"
@@ -20,8 +21,10 @@ class TImage : public TControl {
     void LoadFromFile(const std::string& formedPath);
     // Shows a picture made in memory (the tools' overview sheet).
     void SetPicture(TBitmap picture);
+    // Shows a picture kept elsewhere, without a copy (null: none); it must not change meanwhile.
+    void SetPicture(std::shared_ptr<const TBitmap> picture);
     // What the area shows: the decoded top-left part, empty (width 0) at first.
-    const TBitmap& Picture() const { return picture_; }
+    const TBitmap& Picture() const;
 
     // From now on the area takes a file dropped on it (from a file manager or the desktop):
     // handler gets its path (UTF-8), the first one's when several come at once.
@@ -33,7 +36,7 @@ class TImage : public TControl {
     void PictureChanged();  // the backend redraws
     void TakeDrops();       // the backend lets drops reach the area
     std::function<void(const std::string&)> onDrop_;
-    TBitmap picture_;
+    std::shared_ptr<const TBitmap> picture_;
 };
 
 }  // namespace geotest::forms

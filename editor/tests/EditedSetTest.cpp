@@ -77,11 +77,12 @@ TEST(EditedSet, OpensPicturesAsTheProgramShowsThem) {
     TempDir dir;
     dir.Write("pic/PIC 2.BMP", testing::SolidBitmap(400, 300, 0x30A050u));
     const EditedSet set = EditedSet::Open();
-    const TBitmap& second = set.Question(2).OpenedPicture;
+    ASSERT_NE(set.Question(2).OpenedPicture, nullptr);
+    const TBitmap& second = *set.Question(2).OpenedPicture;
     ASSERT_EQ(second.Width, PictureAreaWidth);
     EXPECT_EQ(second.Height, PictureAreaHeight);
     EXPECT_EQ(second.Pixels[0], 0xFF30A050u);
-    EXPECT_EQ(set.Question(3).OpenedPicture.Width, 0);
+    EXPECT_EQ(set.Question(3).OpenedPicture, nullptr);
     EXPECT_FALSE(set.Changed()) << "a picture on disk is no change";
     EXPECT_THAT(set.FilesToWrite(), IsEmpty());
 }

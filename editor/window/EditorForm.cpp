@@ -174,8 +174,11 @@ void TEditorForm::ShowControls(int n) {
     QuestionLabel->SetCaption(InCp1251Text("Вопрос ") + std::to_string(n));
     TextMemo->SetUnicodeText(question.Text);
     // A picture that cannot be read shows nothing; the findings say why.
-    Picture->SetPicture(question.ImportedPicture.Width > 0 ? question.ImportedPicture
-                                                           : question.OpenedPicture);
+    if (question.ImportedPicture.Width > 0) {
+        Picture->SetPicture(question.ImportedPicture);
+    } else {
+        Picture->SetPicture(question.OpenedPicture);
+    }
     for (int k = 0; k < OptionCount; ++k)
         TickBoxes[static_cast<std::size_t>(k)]->SetChecked(question.Ticks[k]);
     ShowMarks();

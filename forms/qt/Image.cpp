@@ -1,7 +1,5 @@
 #include "forms/Image.h"
 
-#include <cstring>
-
 #include "forms/qt/Native.h"
 
 namespace geotest::forms {
@@ -14,17 +12,16 @@ TImage::TImage(TForm* owner, int left, int top, int width, int height)
 }
 
 void TImage::PictureChanged() {
-    QImage image;
-    if (picture_.Width > 0) {
-        image = QImage(picture_.Width, picture_.Height, QImage::Format_RGB32);
-        for (int y = 0; y < picture_.Height; ++y) {
-            std::memcpy(image.scanLine(y),
-                        picture_.Pixels.data() + static_cast<std::size_t>(y) * picture_.Width,
-                        static_cast<std::size_t>(picture_.Width) * 4);
-        }
-    }
     auto* widget = static_cast<ImageWidget*>(Native().widget);
-    widget->picture = std::move(image);
+    // The image reads the bitmap's own pixels (0xFFRRGGBB, as RGB32 holds them): no copy. The
+    // old image goes before the bitmap it reads.
+    const TBitmap& picture = Picture();
+    widget->picture =
+        picture.Width > 0
+            ? QImage(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width,
+                     picture.Height, picture.Width * 4, QImage::Format_RGB32)
+            : QImage();
+    widget->shown = picture_;
     widget->update();
 }
 

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Bitmap.h"
+
 #include "forms/Graphics.h"
 
 namespace geotest::forms {
@@ -58,8 +60,9 @@ struct NativeControl {
 class ImageWidget : public QWidget {
   public:
     using QWidget::QWidget;
-    QImage picture;
-    TImage* image = nullptr;  // told of a file dropped, once it takes drops
+    QImage picture;                        // reads shown's pixels
+    std::shared_ptr<const TBitmap> shown;  // kept while picture reads it
+    TImage* image = nullptr;               // told of a file dropped, once it takes drops
 
   protected:
     void paintEvent(QPaintEvent* event) override;
