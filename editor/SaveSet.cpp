@@ -252,12 +252,10 @@ SetFolder SetFolder::Take(const fs::path& folder) {
         taken.access_ = busy ? FolderAccess::Busy : FolderAccess::ReadOnly;
         return taken;
     }
-    // Whether a save could write here: the staging folder made and removed again.
+    // A save stopped midway is completed first; then whether a save could write here.
     std::error_code ec;
     bool swapped = false;
-    const fs::path staging = SwapStaging(folder);
-    if (FinishSwap(folder, swapped, ec) && fs::create_directory(staging, ec) &&
-        fs::remove(staging, ec)) {
+    if (FinishSwap(folder, swapped, ec) && FolderWritable(folder)) {
         taken.access_ = FolderAccess::Writable;
     } else {
         taken.lock_.reset();

@@ -29,4 +29,10 @@ class FolderLock {
     std::intptr_t handle_ = -1;  // backend hook: a descriptor on POSIX, a HANDLE on Windows
 };
 
+// Whether this process can make files and folders in an existing folder, as a save into it must.
+// Where the kernel decides that itself (a local disk on Linux), it is asked; elsewhere (a network
+// share or FUSE, whose server may refuse what the permission bits allow; Windows, with its access
+// lists) only trying tells: the swap's staging folder is made and removed again.
+bool FolderWritable(const std::filesystem::path& folder);
+
 }  // namespace geotest

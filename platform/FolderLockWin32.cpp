@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/FolderLock.h"
+#include "platform/FolderSwap.h"
 
 namespace geotest {
 namespace {
@@ -38,6 +39,10 @@ std::optional<FolderLock> FolderLock::TryHold(const std::filesystem::path& folde
     }
     busy = false;
     return FolderLock(reinterpret_cast<std::intptr_t>(file));
+}
+
+bool FolderWritable(const std::filesystem::path& folder) {
+    return StagingCanBeMade(folder);
 }
 
 }  // namespace geotest

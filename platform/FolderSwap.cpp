@@ -109,6 +109,12 @@ fs::path SwapStaging(const fs::path& target) {
     return target / ".geotest-build";
 }
 
+bool StagingCanBeMade(const fs::path& target) {
+    std::error_code ec;
+    const fs::path probe = SwapStaging(target);
+    return fs::create_directory(probe, ec) && fs::remove(probe, ec);
+}
+
 fs::path SwapAside(const fs::path& target) {
     return target / ".geotest-previous";
 }

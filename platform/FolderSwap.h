@@ -21,6 +21,10 @@ namespace geotest {
 // Where the new folders are written before the swap.
 std::filesystem::path SwapStaging(const std::filesystem::path& target);
 
+// Whether the staging folder can be made in target, found by making it and removing it again
+// (FolderWritable asks the kernel instead where it can).
+bool StagingCanBeMade(const std::filesystem::path& target);
+
 // The hidden folder the old folders are moved into, removed once the new ones are in.
 std::filesystem::path SwapAside(const std::filesystem::path& target);
 

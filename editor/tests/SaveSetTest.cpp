@@ -30,6 +30,8 @@
 #else
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "testing/SmallDisk.h"
 #endif
 
 namespace geotest::editor {
@@ -271,6 +273,22 @@ TEST(SetFolder, AFolderThatIsNotThereIsReadOnly) {
 }
 
 #ifndef _WIN32
+// A set on a stick mounted read-only opens read-only, and a save writes nothing there.
+TEST(SetFolder, ASetOnAReadOnlyDiskIsTakenReadOnly) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the read-only mount needs root";
+    TempDir dir;
+    testing::SmallDisk stick(dir.Path() / "stick", "1m");
+    ASSERT_TRUE(stick.Mounted());
+    const fs::path set = dir.Path() / "stick";
+    fs::create_directories(set / "Question");
+    std::ofstream(set / "Question" / "Question 1.txt") << "text";
+    ASSERT_TRUE(stick.MakeReadOnly());
+    const SetFolder folder = SetFolder::Take(set);
+    EXPECT_EQ(folder.Access(), FolderAccess::ReadOnly);
+    EXPECT_EQ(testing::Slurp(set / "Question/Question 1.txt"), "text");
+    EXPECT_EQ(std::distance(fs::directory_iterator(set), fs::directory_iterator()), 1);
+}
+
 TEST(Unprivileged, AFolderThatCannotBeWrittenIsTakenReadOnly) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the permission bits";
     TempDir dir;
