@@ -474,8 +474,10 @@ void AddNameTwins(std::vector<Finding>& all) {
 SavedAs TextSavedAs(std::string_view bytes) {
     // The program reads a text up to its first zero byte, which UTF-16 is full of, so UTF-16 is
     // told from the whole file.
-    if (GuessSavedAs(bytes) == SavedAs::Utf16) return SavedAs::Utf16;
-    return GuessSavedAs(bytes.substr(0, bytes.find('\0')));
+    const SavedAs whole = GuessSavedAs(bytes);
+    const std::size_t end = bytes.find('\0');
+    if (whole == SavedAs::Utf16 || end == std::string_view::npos) return whole;
+    return GuessSavedAs(bytes.substr(0, end));
 }
 
 SavedAs KeySavedAs(std::string_view bytes) {
