@@ -1,5 +1,5 @@
 // Suite: pictures fitted into the picture area: proportions kept, centred, averaged, transparent
-// parts on the background.
+// parts on the background; the data set's bitmap file made of one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Bitmap.h"
+#include "platform/BitmapWriter.h"
 #include "platform/PictureFiles.h"
 #include "platform/tests/PictureSamples.h"
 #include "testing/NamedCase.h"
@@ -151,6 +153,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FittedCase{"a_line_keeps_one_row", 10000, 1, 320, 1},
                       FittedCase{"a_column_keeps_one_column", 1, 10000, 1, 240}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The data set's file of a picture: byte for byte what the general bitmap writer makes of the
+// same pixels (rows bottom-up, each padded to four bytes: widths 1 to 5 take every padding), and
+// read back by the program's decoder as those pixels.
+TEST(DataSetBitmap, IsTheBitmapOfThePixelsRowsPadded) {
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 2},
+                                        std::pair{4, 1}, std::pair{5, 4}, std::pair{320, 240}}) {
+        TBitmap picture{width, height, {}};
+        for (int i = 0; i < width * height; ++i)
+            picture.Pixels.push_back(0xFF000000u |
+                                     static_cast<std::uint32_t>(i * 2654435761u) >> 8);
+        BitmapPlan plan;
+        plan.Width = width;
+        plan.Height = height;
+        plan.BitsPerPixel = 24;
+        plan.Values = picture.Pixels;
+        const std::string file = DataSetBitmap(picture);
+        EXPECT_EQ(file, EncodeBitmap(plan)) << width << "x" << height;
+        const TBitmap back = DecodeBitmap(file);
+        EXPECT_EQ(back.Width, width);
+        EXPECT_EQ(back.Pixels, picture.Pixels) << width << "x" << height;
+    }
+}
 
 }  // namespace
 }  // namespace geotest
