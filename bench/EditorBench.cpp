@@ -2,9 +2,9 @@
 // excluded): opening the sample and showing each of its fifteen questions, against the pupil's
 // question screen showing the same fifteen; and a 12-megapixel photo taken for a question
 // (fitted, shown, the findings brought up to date) against build's import of the same photo;
-// and a keystroke in a question's text (the findings brought up to date), in the sample and in
-// the sample with an 8000 x 6000 bitmap for a picture (the copy check reads is brought up to date
-// file by file, never copied whole).
+// and a keystroke in a question's text (the findings brought up to date): in the sample, in the
+// sample with every picture taken anew, and in the sample with an 8000 x 6000 bitmap for a
+// picture (the copy check reads is brought up to date file by file, never copied whole).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -124,10 +124,17 @@ void EditorTakesAPhoto(benchmark::State& state, const fs::path& dir) {
     }
 }
 
-void Keystroke(benchmark::State& state, const fs::path& set) {
+void Keystroke(benchmark::State& state, const fs::path& set, bool picturesTaken) {
     fs::current_path(set);
     editor::TEditorForm form;
     form.FormCreate();
+    // Every question's picture taken anew, as «Новый тест» from a copy of the sample takes them.
+    for (int n = 1; picturesTaken && n <= QuestionCount; ++n) {
+        form.ShowQuestion(n);
+        form.TakePicture(
+            (kSample / "Pic" / (n == 1 ? "Pic 1.Bmp" : "Pic " + std::to_string(n) + ".bmp"))
+                .string());
+    }
     form.ShowQuestion(5);
     const std::string text = form.TextMemo->UnicodeText();
     int typed = 0;
@@ -169,10 +176,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Photo12MP/build_import", BuildImportsAPhoto, dir)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Keystroke/sample", Keystroke, dir / "set")
+    benchmark::RegisterBenchmark("Keystroke/sample", Keystroke, dir / "set", false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Keystroke/fifteen_pictures_taken", Keystroke, dir / "set", true)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Keystroke/a_8000x6000_picture", Keystroke,
-                                 SetWithALargePicture(dir))
+                                 SetWithALargePicture(dir), false)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -183,6 +183,7 @@ bool EditedSet::SetPicture(int n, const std::filesystem::path& file, std::string
     PictureFileReader reader;
     TBitmap fitted;
     if (!reader.Import(file, fitted, why)) return false;
+    questions_[at].ImportedFile = DataSetBitmap(fitted);
     questions_[at].ImportedPicture = std::move(fitted);
     return true;
 }
@@ -200,7 +201,7 @@ std::vector<std::pair<std::string, std::string>> EditedSet::FilesToWrite() const
         if (question.TextChanged)
             files.emplace_back(QuestionTextPath(n), QuestionTextFile(question.Text));
         if (question.ImportedPicture.Width > 0)
-            files.emplace_back(PicturePath(n), DataSetBitmap(question.ImportedPicture));
+            files.emplace_back(PicturePath(n), question.ImportedFile);
         if (question.KeyChanged)
             files.emplace_back(AnswerKeyPath(n), AnswerKeyFile(question.Ticks));
     }

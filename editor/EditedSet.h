@@ -48,6 +48,8 @@ struct EditedQuestion {
     std::shared_ptr<const TBitmap> OpenedPicture;
     // A picture the teacher chose, fitted as build fits it; none (Width 0): the one on disk.
     TBitmap ImportedPicture;
+    // Its file as a save writes it (DataSetBitmap), made once when it is chosen.
+    std::string ImportedFile;
     bool TextChanged = false;
     bool KeyChanged = false;
 };

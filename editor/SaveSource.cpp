@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 bool PictureBytes(const EditedSet& set, int n, std::string& bytes, std::string& why) {
     const EditedQuestion& question = set.Question(n);
     if (question.ImportedPicture.Width > 0) {
-        bytes = DataSetBitmap(question.ImportedPicture);
+        bytes = question.ImportedFile;
         return true;
     }
     TBitmapInfo info;
