@@ -273,6 +273,18 @@ TEST(SetFolder, AFolderThatIsNotThereIsReadOnly) {
 }
 
 #ifndef _WIN32
+// Taking a set on a local disk writes nothing in its folder, not even for a moment: its time of
+// change (what a file manager and a backup go by) stays as it was.
+TEST(SetFolder, TakingASetOnALocalDiskLeavesItsFolderUnchanged) {
+    TempDir dir;
+    testing::CopySample(dir);
+    const auto old = fs::last_write_time(dir.Path()) - std::chrono::hours(24);
+    fs::last_write_time(dir.Path(), old);
+    const SetFolder folder = SetFolder::Take(dir.Path());
+    EXPECT_EQ(folder.Access(), FolderAccess::Writable);
+    EXPECT_EQ(fs::last_write_time(dir.Path()), old);
+}
+
 // A set on a stick mounted read-only opens read-only, and a save writes nothing there.
 TEST(SetFolder, ASetOnAReadOnlyDiskIsTakenReadOnly) {
     if (::geteuid() != 0) GTEST_SKIP() << "the read-only mount needs root";
