@@ -70,10 +70,7 @@ std::string RelativeToFolder(const std::string& hostPath, const std::string& fol
 }
 
 std::string RelativeToCurrentFolder(const std::string& hostPath) {
-    std::error_code ec;
-    const std::filesystem::path current = std::filesystem::current_path(ec);
-    if (ec) return hostPath;
-    return RelativeToFolder(hostPath, HostPathOf(current));
+    return RelativeToFolder(hostPath, CurrentFolder());  // "." leaves an absolute path as it is
 }
 
 std::string CurrentFolder() {

@@ -23,15 +23,6 @@
 namespace geotest {
 namespace {
 
-std::string CurrentDirectory() {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return ".";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
-}
-
 std::string JoinPath(const std::string& dir, std::string_view name) {
     std::string out = dir;
     if (out.empty() || out.back() != '/') out += '/';
@@ -85,7 +76,7 @@ std::string FindFolded(const std::string& dir, std::string_view name, int& err) 
 }  // namespace
 
 ResolvedPath ResolveFormedPath(std::string_view formedPath) {
-    return ResolveFormedPathIn(CurrentDirectory(), formedPath);
+    return ResolveFormedPathIn(CurrentFolder(), formedPath);
 }
 
 ResolvedPath ResolveFormedPathIn(const std::string& folder, std::string_view formedPath) {
@@ -201,8 +192,7 @@ bool ReadOnlyFile::OpenHost(const std::string& hostPath, FileError& error) {
     const auto fail = [&](int err, FileErrorKind kind) {
         // Messages name the file by its absolute path.
         error = FileError{
-            kind, err,
-            hostPath.starts_with('/') ? hostPath : JoinPath(CurrentDirectory(), hostPath)};
+            kind, err, hostPath.starts_with('/') ? hostPath : JoinPath(CurrentFolder(), hostPath)};
         return false;
     };
     struct stat st {};
