@@ -104,6 +104,24 @@ TEST(SaveSource, BuildTurnsItBackIntoTheSameSet) {
     EXPECT_EQ(part.Pixels[1], 0xFF102030u) << "not shrunk: the pupil's part, pixel for pixel";
 }
 
+// A picture taken for a question goes into the pictures folder as the set's bitmap of it, the
+// file a save would write.
+TEST(SaveSource, APictureTakenIsWrittenAsTheSetsBitmap) {
+    TempDir dir;
+    testing::CopySample(dir);
+    dir.Write("photo.png",
+              EncodePng(TBitmap{64, 48, std::vector<std::uint32_t>(64 * 48, 0xFF3060C0u)}));
+    EditedSet set = EditedSet::Open();
+    std::string why;
+    ASSERT_TRUE(set.SetPicture(7, dir.Path() / "photo.png", why)) << why;
+    dir.MakeDir("text");
+    std::vector<SourceProblem> problems;
+    ASSERT_EQ(SaveSourceTo(dir.Path() / "text", set, problems, why), SourceOutcome::Saved) << why;
+    const std::string saved = Slurp(dir.Path() / "text/pictures/7.bmp");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_EQ(saved, DataSetBitmap(set.Question(7).ImportedPicture));
+}
+
 TEST(SaveSource, AFolderHoldingTheSourceOrPicturesIsRefusedAndKept) {
     TempDir dir;
     testing::CopySample(dir);
