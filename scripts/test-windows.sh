@@ -9,6 +9,11 @@ source "$root/scripts/windows-lib.sh"
 use_pristine_prefixes
 "$root/scripts/build-windows.sh"
 export WINEDEBUG=-all
+# glibc loads its unwinder (libgcc_s) into a process the first time one of its threads ends, and
+# Wine ends threads that way, also while the process is ending: a library loaded while ld.so
+# unloads them at exit now and then stops the process with "Inconsistency detected by ld.so:
+# dl-fini.c: 87" after every case passed. Loaded from the start, it is never loaded then.
+export LD_PRELOAD=libgcc_s.so.1
 # The windows' tests need a display: Xvfb with a window manager (windows activate at once).
 source "$root/screens/tests/xtest_lib.sh"
 start_xvfb

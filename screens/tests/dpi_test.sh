@@ -17,11 +17,17 @@ own=$(mktemp -d "$WINEPREFIX.dpi-XXXXXX")
 cp -al "$WINEPREFIX/drive_c" "$WINEPREFIX/dosdevices" "$own/"
 cp -p "$WINEPREFIX"/*.reg "$WINEPREFIX/.update-timestamp" "$own/"
 export WINEPREFIX=$own
+# Wine's own errors kept for a run that fails (a program Wine cannot start says nothing else).
+errors=$own.errors
 clean_up() {
   /usr/lib/wine/wineserver -k 2>/dev/null
-  rm -rf "$own"
+  rm -rf "$own" "$errors"
 }
 trap clean_up EXIT
+# One Wine server for the whole test, as the suite has on its prefix: left to itself it ends a
+# few seconds after each program, taking Wine's desktop and services with it, and the next
+# program would start them again while they may still be ending.
+/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
 # Wine's services started here, away from ctest's output pipe, which they would hold open.
 "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/test_lib.sh"
@@ -35,10 +41,13 @@ for dpi in 96 120 144 192; do
   fi
   check "the tests' prefix keeps its resolution (${shared_dpi:-none set}) meanwhile" \
     '[ "$(logpixels "$shared")" = "$shared_dpi" ]'
-  if GEOTEST_DPI=$dpi "$wine" "$exe" --gtest_brief=1; then
+  GEOTEST_DPI=$dpi WINEDEBUG=-all,err+all "$wine" "$exe" --gtest_brief=1 2>"$errors"
+  status=$?
+  if [ "$status" = 0 ]; then
     pass "the windows at $dpi dpi"
   else
-    fail "the windows at $dpi dpi"
+    fail "the windows at $dpi dpi (exit status $status)"
+    cat "$errors"
   fi
 done
 finish
