@@ -3,7 +3,7 @@
 // pixels, and what a screen reader says of it. The form owns its controls.
 // Backend hooks (each of forms/qt and forms/win32 defines them): TControl: its constructor and
 // destructor, SetNative, SetAccessibleName, SetAccessibleDescription,
-// SetEnabled, Enabled.
+// SetEnabled, Enabled, Repaint.
 
 #include <memory>
 #include <string>
@@ -31,6 +31,10 @@ class TControl {
     // A disabled control is shown greyed and takes no clicks, keys or focus.
     void SetEnabled(bool enabled);
     bool Enabled() const;
+
+    // Drawn now rather than when the program next waits for events: what a handler shows
+    // before a longer step is seen during it, not after.
+    void Repaint();
 
     NativeControl& Native() const { return *native_; }
 

@@ -28,6 +28,10 @@ bool TControl::Enabled() const {
     return native_->widget->isEnabled();
 }
 
+void TControl::Repaint() {
+    native_->widget->repaint();
+}
+
 void TControl::SetAccessibleDescription(const std::string& description) {
     native_->widget->setAccessibleDescription(ToQt(description));
 }

@@ -180,6 +180,38 @@ bool HasIcon(const TForm& form) {
     return form.Native().window->windowIcon().availableSizes().contains(QSize(32, 32));
 }
 
+namespace {
+
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(const std::function<void()>& seen) : seen_(seen) {}
+    int drawn = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++drawn;
+            if (seen_) seen_();
+        }
+        return false;
+    }
+
+  private:
+    const std::function<void()>& seen_;
+};
+
+}  // namespace
+
+int DrawnDuring(const TControl& control, const std::function<void()>& step,
+                const std::function<void()>& seen) {
+    QWidget* widget = control.Native().widget;
+    PaintWatch watch(seen);
+    widget->installEventFilter(&watch);
+    step();
+    widget->removeEventFilter(&watch);
+    return watch.drawn;
+}
+
 void RequestClose(const TForm& form) {
     form.Native().window->close();
 }

@@ -4,6 +4,7 @@
 // tests use only this. Error reports and exits are collected through the application object
 // (TApplication::SetErrorReporter, SetTerminator).
 
+#include <functional>
 #include <string>
 
 #include "forms/Form.h"
@@ -59,6 +60,12 @@ TRect Bounds(const TControl& control);
 TRect ClientArea(const TForm& form);
 // Whether the form carries the program's 32 x 32 icon.
 bool HasIcon(const TForm& form);
+
+// How many times the control is drawn while step runs, events not delivered meanwhile unless step
+// delivers them; seen (if given) is called each time, as the control is drawn: what a person
+// sees on screen while a handler is still at work.
+int DrawnDuring(const TControl& control, const std::function<void()>& step,
+                const std::function<void()>& seen = {});
 
 // A close request, as a title bar's close button or Alt+F4 sends.
 void RequestClose(const TForm& form);

@@ -3,6 +3,8 @@
 // line; the program's own changes to them run no handler. A close request asks the form first.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -145,6 +147,22 @@ TEST_F(Editing, APictureAreaTakesAFileDroppedOnIt) {
     testing::DropFile(*area, path);
     Application->SetErrorReporter(nullptr);
     EXPECT_EQ(reported.size(), 1u);
+}
+
+// A picture set is drawn when events are next delivered, or at once when its area is repainted:
+// what a handler shows before a longer step is on screen during that step.
+TEST_F(Editing, ARepaintedPictureIsDrawnAtOnce) {
+    auto* area = new TImage(form_, 200, 160, 64, 48);
+    testing::ProcessEvents();
+    const auto picture = std::make_shared<const TBitmap>(
+        TBitmap{64, 48, std::vector<std::uint32_t>(64 * 48, 0xFF102030u)});
+    EXPECT_EQ(testing::DrawnDuring(*area, [&] { area->SetPicture(picture); }), 0);
+    EXPECT_EQ(testing::DrawnDuring(*area, [&] { area->Repaint(); }), 1);
+    EXPECT_EQ(testing::DrawnDuring(*area, [] { testing::ProcessEvents(); }), 0)
+        << "drawn again when events came";
+    area->SetPicture(std::make_shared<const TBitmap>());
+    EXPECT_EQ(testing::DrawnDuring(*area, [] { testing::ProcessEvents(); }), 1)
+        << "a picture set is drawn when events come";
 }
 
 // A disabled button is shown so and takes no click; enabled again, it does.

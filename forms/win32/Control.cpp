@@ -93,6 +93,11 @@ bool TControl::Enabled() const {
     return ::IsWindowEnabled(native_->hwnd) != FALSE;
 }
 
+void TControl::Repaint() {
+    ::RedrawWindow(native_->hwnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void TControl::SetAccessibleDescription(const std::string& description) {
     SetAccessibleProperty(native_->hwnd, PROPID_ACC_DESCRIPTION, description);
 }

@@ -15,6 +15,7 @@
 #include "platform/Cp1251.h"
 
 // After windows.h, which Native.h includes.
+#include <commctrl.h>
 #include <shlobj.h>
 
 namespace geotest::forms::testing {
@@ -199,6 +200,36 @@ bool HasIcon(const TForm& form) {
     const HWND hwnd = form.Native().hwnd;
     return ::SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0) != 0 ||
            ::GetClassLongPtrW(hwnd, GCLP_HICON) != 0;
+}
+
+namespace {
+
+struct PaintWatch {
+    const std::function<void()>& seen;
+    int drawn = 0;
+};
+
+LRESULT CALLBACK WatchPaint(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                            DWORD_PTR data) {
+    if (message == WM_PAINT) {
+        auto* watch = reinterpret_cast<PaintWatch*>(data);
+        ++watch->drawn;
+        if (watch->seen) watch->seen();
+    }
+    return ::DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+int DrawnDuring(const TControl& control, const std::function<void()>& step,
+                const std::function<void()>& seen) {
+    const HWND hwnd = control.Native().hwnd;
+    PaintWatch watch{seen};
+    constexpr UINT_PTR kWatch = 0x67656F;
+    ::SetWindowSubclass(hwnd, WatchPaint, kWatch, reinterpret_cast<DWORD_PTR>(&watch));
+    step();
+    ::RemoveWindowSubclass(hwnd, WatchPaint, kWatch);
+    return watch.drawn;
 }
 
 void RequestClose(const TForm& form) {
