@@ -1,6 +1,7 @@
 #include "editor/EditedSet.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "platform/Cp1251.h"
@@ -178,19 +179,27 @@ void EditedSet::SetTicks(int n, const TOptionTicks& ticks) {
     question.KeyChanged = ticks != opened_[At(n)].Ticks;
 }
 
-bool EditedSet::SetPicture(int n, const std::filesystem::path& file, std::string& why) {
+bool EditedSet::SetPicture(int n, const std::filesystem::path& file, std::string& why,
+                           const Fitted& fitted) {
     const std::size_t at = At(n);
-    PictureFileReader reader;
-    TBitmap fitted;
-    if (!reader.Import(file, fitted, why)) return false;
-    questions_[at].ImportedFile = DataSetBitmap(fitted);
-    questions_[at].ImportedPicture = std::move(fitted);
-    return true;
+    TBitmap picture;
+    if (!reader_->Import(file, picture, why)) return false;
+    try {
+        auto shared = std::make_shared<const TBitmap>(std::move(picture));
+        if (fitted) fitted(shared);
+        std::string bytes = DataSetBitmap(*shared);
+        questions_[at].ImportedFile = std::move(bytes);
+        questions_[at].ImportedPicture = std::move(shared);
+        return true;
+    } catch (const std::bad_alloc&) {
+        why = "не хватает памяти, чтобы прочитать рисунок";
+        return false;
+    }
 }
 
 bool EditedSet::Changed() const {
     return std::any_of(questions_.begin(), questions_.end(), [](const EditedQuestion& question) {
-        return question.TextChanged || question.KeyChanged || question.ImportedPicture.Width > 0;
+        return question.TextChanged || question.KeyChanged || question.ImportedPicture != nullptr;
     });
 }
 
@@ -200,7 +209,7 @@ std::vector<std::pair<std::string, std::string>> EditedSet::FilesToWrite() const
         const EditedQuestion& question = questions_[n - 1];
         if (question.TextChanged)
             files.emplace_back(QuestionTextPath(n), QuestionTextFile(question.Text));
-        if (question.ImportedPicture.Width > 0)
+        if (question.ImportedPicture != nullptr)
             files.emplace_back(PicturePath(n), question.ImportedFile);
         if (question.KeyChanged)
             files.emplace_back(AnswerKeyPath(n), AnswerKeyFile(question.Ticks));

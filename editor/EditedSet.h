@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "engine/Engine.h"  // TOptionTicks
 #include "platform/Bitmap.h"
 #include "platform/DataSetLayout.h"
+#include "platform/PictureFiles.h"
 
 namespace geotest::editor {
 
@@ -46,8 +48,9 @@ struct EditedQuestion {
     // the set was opened; null when there is none or it cannot be read. Shared with the picture
     // area that shows it, never changed.
     std::shared_ptr<const TBitmap> OpenedPicture;
-    // A picture the teacher chose, fitted as build fits it; none (Width 0): the one on disk.
-    TBitmap ImportedPicture;
+    // A picture the teacher chose, fitted as build fits it, shared with the area that shows it
+    // and never changed; null: the one on disk.
+    std::shared_ptr<const TBitmap> ImportedPicture;
     // Its file as a save writes it (DataSetBitmap), made once when it is chosen.
     std::string ImportedFile;
     bool TextChanged = false;
@@ -73,7 +76,11 @@ class EditedSet {
 
     // Takes a picture file (PNG, JPEG, GIF or BMP) for question n as build does; false, with
     // build's reason in why (UTF-8), when it cannot be used, the question's picture unchanged.
-    bool SetPicture(int n, const std::filesystem::path& file, std::string& why);
+    // fitted, if given, gets the picture as soon as it is fitted, to show it before the file a
+    // save writes is made of it.
+    using Fitted = std::function<void(const std::shared_ptr<const TBitmap>&)>;
+    bool SetPicture(int n, const std::filesystem::path& file, std::string& why,
+                    const Fitted& fitted = {});
 
     bool Changed() const;
 
@@ -89,6 +96,9 @@ class EditedSet {
     };
     std::array<EditedQuestion, QuestionCount> questions_{};
     std::array<Opened, QuestionCount> opened_{};
+    // Kept from one picture to the next, as build keeps its own: a photo's megabytes are not
+    // fresh memory each time. A copy of the set shares it.
+    std::shared_ptr<PictureFileReader> reader_ = std::make_shared<PictureFileReader>();
 };
 
 // The Windows-1251 lines of an edited text ("\n" between lines; none for an empty text); utf8

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // picture into another one). False, with why, when the pupil's program cannot load it.
 bool PictureBytes(const EditedSet& set, int n, std::string& bytes, std::string& why) {
     const EditedQuestion& question = set.Question(n);
-    if (question.ImportedPicture.Width > 0) {
+    if (question.ImportedPicture != nullptr) {
         bytes = question.ImportedFile;
         return true;
     }

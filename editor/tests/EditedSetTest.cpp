@@ -283,8 +283,9 @@ TEST(EditedSet, APictureIsFittedAsBuildFitsItAndWrittenAsTheSetsBitmap) {
     EditedSet set = EditedSet::Open();
     std::string why;
     ASSERT_TRUE(set.SetPicture(1, dir.Path() / "photo.png", why)) << why;
-    EXPECT_EQ(set.Question(1).ImportedPicture.Width, PictureAreaWidth);
-    EXPECT_EQ(set.Question(1).ImportedPicture.Height, PictureAreaHeight);
+    ASSERT_NE(set.Question(1).ImportedPicture, nullptr);
+    EXPECT_EQ(set.Question(1).ImportedPicture->Width, PictureAreaWidth);
+    EXPECT_EQ(set.Question(1).ImportedPicture->Height, PictureAreaHeight);
     EXPECT_TRUE(set.Changed());
     const auto files = set.FilesToWrite();
     ASSERT_EQ(files.size(), 1u);
@@ -308,7 +309,7 @@ TEST(EditedSet, APictureThatCannotBeUsedIsRefusedWithBuildsReason) {
     EXPECT_THAT(why, HasSubstr("это не рисунок PNG, JPEG, GIF или BMP"));
     EXPECT_FALSE(set.SetPicture(6, dir.Path() / "missing.png", why));
     EXPECT_FALSE(why.empty());
-    EXPECT_EQ(set.Question(6).ImportedPicture.Width, 0);
+    EXPECT_EQ(set.Question(6).ImportedPicture, nullptr);
     EXPECT_FALSE(set.Changed());
 }
 

@@ -88,7 +88,8 @@ TEST(CopySetInto, TakesEachQuestionAsAnEdit) {
         EXPECT_EQ(set.Question(n).Text, sample.Question(n).Text);
         EXPECT_TRUE(set.Question(n).TextChanged);
         EXPECT_EQ(set.Question(n).Ticks, sample.Question(n).Ticks);
-        EXPECT_EQ(set.Question(n).ImportedPicture.Width, PictureAreaWidth);
+        ASSERT_NE(set.Question(n).ImportedPicture, nullptr) << n;
+        EXPECT_EQ(set.Question(n).ImportedPicture->Width, PictureAreaWidth);
     }
     EXPECT_EQ(set.FilesToWrite().size(), 3u * QuestionCount);
 }

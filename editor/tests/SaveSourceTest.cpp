@@ -119,7 +119,8 @@ TEST(SaveSource, APictureTakenIsWrittenAsTheSetsBitmap) {
     ASSERT_EQ(SaveSourceTo(dir.Path() / "text", set, problems, why), SourceOutcome::Saved) << why;
     const std::string saved = Slurp(dir.Path() / "text/pictures/7.bmp");
     EXPECT_FALSE(saved.empty());
-    EXPECT_EQ(saved, DataSetBitmap(set.Question(7).ImportedPicture));
+    ASSERT_NE(set.Question(7).ImportedPicture, nullptr);
+    EXPECT_EQ(saved, DataSetBitmap(*set.Question(7).ImportedPicture));
 }
 
 TEST(SaveSource, AFolderHoldingTheSourceOrPicturesIsRefusedAndKept) {

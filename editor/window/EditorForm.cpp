@@ -173,15 +173,17 @@ void TEditorForm::ShowControls(int n) {
     current_ = n;
     QuestionLabel->SetCaption(InCp1251Text("Вопрос ") + std::to_string(n));
     TextMemo->SetUnicodeText(question.Text);
-    // A picture that cannot be read shows nothing; the findings say why.
-    if (question.ImportedPicture.Width > 0) {
-        Picture->SetPicture(question.ImportedPicture);
-    } else {
-        Picture->SetPicture(question.OpenedPicture);
-    }
+    ShowPicture(n);
     for (int k = 0; k < OptionCount; ++k)
         TickBoxes[static_cast<std::size_t>(k)]->SetChecked(question.Ticks[k]);
     ShowMarks();
+}
+
+void TEditorForm::ShowPicture(int n) {
+    const EditedQuestion& question = set_.Question(n);
+    // A picture that cannot be read shows nothing; the findings say why.
+    Picture->SetPicture(question.ImportedPicture != nullptr ? question.ImportedPicture
+                                                            : question.OpenedPicture);
 }
 
 void TEditorForm::Step(int step) {
@@ -195,8 +197,10 @@ void TEditorForm::ShowMarks() {
         const std::string mark = std::to_string(n) + (level == check::Severity::Error     ? " !"
                                                       : level == check::Severity::Warning ? " ?"
                                                                                           : "");
-        QuestionButtons[static_cast<std::size_t>(n - 1)]->SetCaption(
-            n == current_ ? "[" + mark + "]" : mark);
+        const std::string caption = n == current_ ? "[" + mark + "]" : mark;
+        // Showing a question changes two captions of fifteen: the others are left as they are.
+        TButton& button = *QuestionButtons[static_cast<std::size_t>(n - 1)];
+        if (button.Caption() != caption) button.SetCaption(caption);
     }
 }
 
@@ -260,11 +264,17 @@ void TEditorForm::ChoosePicture() {
 
 void TEditorForm::TakePicture(const std::string& file) {
     std::string why;
-    if (!set_.SetPicture(current_, FsPath(file), why)) {
+    // Only the picture changes, and it is seen as soon as it is fitted: its file and the whole
+    // set's check with it come after.
+    const bool taken = set_.SetPicture(current_, FsPath(file), why, [this](const auto& picture) {
+        Picture->SetPicture(picture);
+        Picture->Repaint();
+    });
+    if (!taken) {
+        ShowPicture(current_);  // the one it has, if the new one was shown before it failed
         Application->ShowException(InCp1251Text("Рисунок не взят: " + why));
         return;
     }
-    ShowControls(current_);
     UpdateFindings();
 }
 

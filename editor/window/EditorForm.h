@@ -94,6 +94,7 @@ class TEditorForm : public forms::TForm {
     void Reload(int n);
     // Question n in the window's controls; ShowQuestion also brings the pupil's view along.
     void ShowControls(int n);
+    void ShowPicture(int n);
     // The folder in the caption, and what can be done in it.
     void ShowFolderState();
     void TextChanged();

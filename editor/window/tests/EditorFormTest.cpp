@@ -303,9 +303,35 @@ TEST_F(EditorWindow, APictureDroppedIsTakenAsOneChosen) {
     EXPECT_FALSE(form.Set().Changed());
     forms::testing::DropFile(*form.Picture, dir_.HostPathOf("снимок.png"));
     EXPECT_EQ(said_.size(), 1u);
-    EXPECT_EQ(form.Set().Question(7).ImportedPicture.Width, PictureAreaWidth);
+    ASSERT_NE(form.Set().Question(7).ImportedPicture, nullptr);
+    EXPECT_EQ(form.Set().Question(7).ImportedPicture->Width, PictureAreaWidth);
     EXPECT_EQ(form.Picture->Picture().Pixels[0], 0xFF30A050u);
-    EXPECT_EQ(form.Set().Question(6).ImportedPicture.Width, 0) << "only the question shown";
+    EXPECT_EQ(form.Set().Question(6).ImportedPicture, nullptr) << "only the question shown";
+}
+
+// A picture taken is on screen as soon as it is fitted, before the whole set is checked again
+// with it: the teacher does not wait on the check to see the photo.
+TEST_F(EditorWindow, APictureTakenIsDrawnBeforeTheFindingsFollow) {
+    TBitmap photo{400, 300, std::vector<std::uint32_t>(400 * 300, 0xFF30A050u)};
+    dir_.Write("photo.png", EncodePng(photo));
+    fs::remove(dir_.Path() / "Pic/Pic 6.bmp");
+    TEditorForm& form = Open();
+    forms::testing::Click(*form.QuestionButtons[5]);
+    forms::testing::ProcessEvents();
+    const std::vector<std::string> missing = Lines(*form.FindingsList);
+    std::vector<std::string> listedWhenDrawn;
+    std::uint32_t drawnCorner = 0;
+    const int drawn = forms::testing::DrawnDuring(
+        *form.Picture, [&] { form.TakePicture(dir_.HostPathOf("photo.png")); },
+        [&] {
+            if (!listedWhenDrawn.empty()) return;
+            listedWhenDrawn = Lines(*form.FindingsList);
+            drawnCorner = form.Picture->Picture().Pixels.at(0);
+        });
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(drawnCorner, 0xFF30A050u);
+    EXPECT_EQ(listedWhenDrawn, missing);
+    EXPECT_NE(Lines(*form.FindingsList), missing) << "the missing picture is still listed";
 }
 
 // Closing with a change: Отмена stays, Нет leaves the files as they were, Да saves first.
