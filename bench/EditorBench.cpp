@@ -1,16 +1,19 @@
 // The editor's window against the pupil's program on the real forms (offscreen, painting
 // excluded): opening the sample and showing each of its fifteen questions, against the pupil's
 // question screen showing the same fifteen; and a 12-megapixel photo taken for a question
-// (fitted, shown, the findings brought up to date) against build's import of the same photo;
+// (fitted, shown, the findings brought up to date; and, in a shown window, until it is drawn)
+// against build's import of the same photo;
 // and a keystroke in a question's text (the findings brought up to date): in the sample, in the
 // sample with every picture taken anew, and in the sample with an 8000 x 6000 bitmap for a
 // picture (the copy check reads is brought up to date file by file, never copied whole).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "check/Check.h"
 #include "editor/EditedSet.h"
 #include "editor/window/EditorForm.h"
+#include "forms/testing/Driver.h"
 #include "platform/BitmapWriter.h"
 #include "platform/PictureFiles.h"
 #include "screens/Unit2.h"
@@ -124,6 +128,44 @@ void EditorTakesAPhoto(benchmark::State& state, const fs::path& dir) {
     }
 }
 
+// The photo taken in a shown window, until its area starts to be drawn: what the teacher waits
+// for to see it (the findings follow); and the drawing itself.
+void EditorDrawsAPhoto(benchmark::State& state, const fs::path& dir) {
+    using Clock = std::chrono::steady_clock;
+    fs::current_path(dir / "set");
+    editor::TEditorForm form;
+    form.FormCreate();
+    form.Show();
+    forms::testing::ProcessEvents();
+    form.ShowQuestion(3);
+    const std::string photo = (dir / "photo.jpg").string();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::optional<Clock::time_point> drawn;
+        forms::testing::DrawnDuring(
+            *form.Picture, [&] { form.TakePicture(photo); },
+            [&] {
+                if (!drawn) drawn = Clock::now();
+            });
+        if (!drawn) {
+            state.SkipWithError("the photo taken was not drawn before the handler returned");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*drawn - start).count());
+    }
+}
+
+void PhotoDrawn(benchmark::State& state, const fs::path& dir) {
+    fs::current_path(dir / "set");
+    editor::TEditorForm form;
+    form.FormCreate();
+    form.Show();
+    forms::testing::ProcessEvents();
+    form.ShowQuestion(3);
+    form.TakePicture((dir / "photo.jpg").string());
+    for (auto _ : state) form.Picture->Repaint();
+}
+
 void Keystroke(benchmark::State& state, const fs::path& set, bool picturesTaken) {
     fs::current_path(set);
     editor::TEditorForm form;
@@ -175,6 +217,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Photo12MP/editor", EditorTakesAPhoto, dir)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Photo12MP/build_import", BuildImportsAPhoto, dir)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Photo12MP/editor_until_drawn", EditorDrawsAPhoto, dir)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Photo12MP/drawing", PhotoDrawn, dir)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Keystroke/sample", Keystroke, dir / "set", false)
         ->Unit(benchmark::kMillisecond);
