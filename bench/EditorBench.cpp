@@ -148,8 +148,8 @@ void EditorDrawsAPhoto(benchmark::State& state, const fs::path& dir) {
                 if (!drawn) drawn = Clock::now();
             });
         if (!drawn) {
-            state.SkipWithError("the photo taken was not drawn before the handler returned");
-            break;
+            std::cerr << "the photo taken was not drawn before the handler returned\n";
+            std::abort();
         }
         state.SetIterationTime(std::chrono::duration<double>(*drawn - start).count());
     }
