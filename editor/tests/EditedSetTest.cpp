@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -311,6 +312,29 @@ TEST(EditedSet, APictureThatCannotBeUsedIsRefusedWithBuildsReason) {
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(set.Question(6).ImportedPicture, nullptr);
     EXPECT_FALSE(set.Changed());
+}
+
+// The picture is handed over as soon as it is fitted, before its file is made; running out of
+// memory after that leaves the question as it was, with build's reason.
+TEST(EditedSet, APictureIsHandedOverFittedAndTakenWholeOrNotAtAll) {
+    TempDir dir;
+    TBitmap photo{640, 480, std::vector<std::uint32_t>(640 * 480, 0xFF2050A0)};
+    dir.Write("photo.png", EncodePng(photo));
+    EditedSet set = EditedSet::Open();
+    std::string why;
+    std::vector<int> seen;
+    ASSERT_TRUE(set.SetPicture(4, dir.Path() / "photo.png", why, [&](const auto& fitted) {
+        seen.push_back(fitted->Width);
+        EXPECT_TRUE(set.Question(4).ImportedFile.empty()) << "handed over before its file";
+    })) << why;
+    EXPECT_EQ(seen, std::vector<int>{PictureAreaWidth});
+    const auto taken = set.Question(4).ImportedPicture;
+    const std::string file = set.Question(4).ImportedFile;
+    EXPECT_FALSE(set.SetPicture(4, dir.Path() / "photo.png", why,
+                                [](const auto&) { throw std::bad_alloc(); }));
+    EXPECT_EQ(why, "не хватает памяти, чтобы прочитать рисунок");
+    EXPECT_EQ(set.Question(4).ImportedPicture, taken) << "the picture taken before stays";
+    EXPECT_EQ(set.Question(4).ImportedFile, file);
 }
 
 TEST(EditedSet, TickingAMissingKeyWritesIt) {
