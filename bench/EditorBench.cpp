@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,16 +129,23 @@ void EditorTakesAPhoto(benchmark::State& state, const fs::path& dir) {
     }
 }
 
+// The editor's window on the copy of the sample, shown (its areas are drawn), at question 3.
+std::unique_ptr<editor::TEditorForm> ShownAtQuestion3(const fs::path& dir) {
+    fs::current_path(dir / "set");
+    auto form = std::make_unique<editor::TEditorForm>();
+    form->FormCreate();
+    form->Show();
+    forms::testing::ProcessEvents();
+    form->ShowQuestion(3);
+    return form;
+}
+
 // The photo taken in a shown window, until its area starts to be drawn: what the teacher waits
 // for to see it (the findings follow); and the drawing itself.
 void EditorDrawsAPhoto(benchmark::State& state, const fs::path& dir) {
     using Clock = std::chrono::steady_clock;
-    fs::current_path(dir / "set");
-    editor::TEditorForm form;
-    form.FormCreate();
-    form.Show();
-    forms::testing::ProcessEvents();
-    form.ShowQuestion(3);
+    const auto shown = ShownAtQuestion3(dir);
+    editor::TEditorForm& form = *shown;
     const std::string photo = (dir / "photo.jpg").string();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -156,14 +164,9 @@ void EditorDrawsAPhoto(benchmark::State& state, const fs::path& dir) {
 }
 
 void PhotoDrawn(benchmark::State& state, const fs::path& dir) {
-    fs::current_path(dir / "set");
-    editor::TEditorForm form;
-    form.FormCreate();
-    form.Show();
-    forms::testing::ProcessEvents();
-    form.ShowQuestion(3);
-    form.TakePicture((dir / "photo.jpg").string());
-    for (auto _ : state) form.Picture->Repaint();
+    const auto form = ShownAtQuestion3(dir);
+    form->TakePicture((dir / "photo.jpg").string());
+    for (auto _ : state) form->Picture->Repaint();
 }
 
 void Keystroke(benchmark::State& state, const fs::path& set, bool picturesTaken) {
