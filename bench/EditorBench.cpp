@@ -1,11 +1,11 @@
 // The editor's window against the pupil's program on the real forms (offscreen, painting
 // excluded): opening the sample and showing each of its fifteen questions, against the pupil's
-// question screen showing the same fifteen; and a 12-megapixel photo taken for a question
-// (fitted, shown, the findings brought up to date; and, in a shown window, until it is drawn)
-// against build's import of the same photo;
-// and a keystroke in a question's text (the findings brought up to date): in the sample, in the
-// sample with every picture taken anew, and in the sample with an 8000 x 6000 bitmap for a
-// picture (the copy check reads is brought up to date file by file, never copied whole).
+// question screen showing the same fifteen; a 12-megapixel photo taken for a question (fitted,
+// shown, the findings brought up to date; and, in a shown window, until it is drawn) against
+// build's import of the same photo; and a keystroke in a question's text (the findings brought
+// up to date): in the sample, in the sample with every picture taken anew, and in the sample
+// with an 8000 x 6000 bitmap for a picture (the copy check reads is brought up to date file by
+// file, never copied whole).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -14,8 +14,13 @@ void Put32(std::string& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
-std::string Row(const BitmapPlan& plan, int y) {
-    std::string row;
+// The bytes of a row as stored, before its padding.
+std::size_t RowBytes(const BitmapPlan& plan) {
+    return (static_cast<std::size_t>(std::max(plan.Width, 0)) * plan.BitsPerPixel + 7) / 8;
+}
+
+// Row y written at to, which holds RowBytes zero bytes or more.
+void PutRow(const BitmapPlan& plan, int y, char* to) {
     const std::uint32_t* values = plan.Values.data() + static_cast<std::size_t>(y) * plan.Width;
     if (plan.BitsPerPixel <= 8) {
         const int bpp = plan.BitsPerPixel;
@@ -25,25 +30,21 @@ std::string Row(const BitmapPlan& plan, int y) {
             acc = (acc << bpp) | (values[x] & ((1u << bpp) - 1));
             bits += bpp;
             if (bits == 8) {
-                row += static_cast<char>(acc);
+                *to++ = static_cast<char>(acc);
                 acc = 0;
                 bits = 0;
             }
         }
-        if (bits > 0) row += static_cast<char>(acc << (8 - bits));
-    } else {
-        for (int x = 0; x < plan.Width; ++x) {
-            if (plan.BitsPerPixel == 16) {
-                Put16(row, values[x]);
-                continue;
-            }
-            row += static_cast<char>(values[x] & 0xFF);
-            row += static_cast<char>((values[x] >> 8) & 0xFF);
-            row += static_cast<char>((values[x] >> 16) & 0xFF);
-            if (plan.BitsPerPixel == 32) row += static_cast<char>(values[x] >> 24);
-        }
+        if (bits > 0) *to = static_cast<char>(acc << (8 - bits));
+        return;
     }
-    return row;
+    for (int x = 0; x < plan.Width; ++x) {
+        *to++ = static_cast<char>(values[x] & 0xFF);
+        *to++ = static_cast<char>((values[x] >> 8) & 0xFF);
+        if (plan.BitsPerPixel == 16) continue;
+        *to++ = static_cast<char>((values[x] >> 16) & 0xFF);
+        if (plan.BitsPerPixel == 32) *to++ = static_cast<char>(values[x] >> 24);
+    }
 }
 
 // Runs of equal bytes, at most 255 each, then end of line; end of bitmap at the end.
@@ -65,17 +66,17 @@ std::string Rle8Row(const BitmapPlan& plan, int y) {
 std::string PixelData(const BitmapPlan& plan) {
     if (plan.PixelBytes) return *plan.PixelBytes;
     std::string pixels;
-    for (int i = 0; i < plan.Height; ++i) {
-        const int y = plan.TopDown ? i : plan.Height - 1 - i;
-        if (plan.Rle8) {
-            pixels += Rle8Row(plan, y);
-            continue;
-        }
-        std::string row = Row(plan, y);
-        row.resize((row.size() + 3) / 4 * 4, '\0');
-        pixels += row;
+    if (plan.Rle8) {
+        for (int i = 0; i < plan.Height; ++i)
+            pixels += Rle8Row(plan, plan.TopDown ? i : plan.Height - 1 - i);
+        return pixels + std::string("\0\1", 2);
     }
-    if (plan.Rle8) pixels += std::string("\0\1", 2);
+    // Each row written in its place: a photo's picture is a quarter of a megabyte.
+    const std::size_t stride = (RowBytes(plan) + 3) / 4 * 4;
+    pixels.assign(stride * static_cast<std::size_t>(std::max(plan.Height, 0)), '\0');
+    for (int i = 0; i < plan.Height; ++i)
+        PutRow(plan, plan.TopDown ? i : plan.Height - 1 - i,
+               pixels.data() + static_cast<std::size_t>(i) * stride);
     return pixels;
 }
 

@@ -70,22 +70,7 @@ std::string DataSetBitmap(const TBitmap& picture) {
     plan.Width = picture.Width;
     plan.Height = picture.Height;
     plan.BitsPerPixel = 24;
-    // The rows written straight into their place, bottom-up and padded to four bytes (the plan's
-    // own writer, made for every kind of bitmap, goes a byte at a time).
-    const std::size_t width = static_cast<std::size_t>(std::max(picture.Width, 0));
-    const std::size_t height = static_cast<std::size_t>(std::max(picture.Height, 0));
-    const std::size_t stride = (width * 3 + 3) / 4 * 4;
-    std::string pixels(stride * height, '\0');
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint32_t* from = picture.Pixels.data() + y * width;
-        char* to = pixels.data() + (height - 1 - y) * stride;
-        for (std::size_t x = 0; x < width; ++x) {
-            to[3 * x] = static_cast<char>(from[x] & 0xFF);
-            to[3 * x + 1] = static_cast<char>((from[x] >> 8) & 0xFF);
-            to[3 * x + 2] = static_cast<char>((from[x] >> 16) & 0xFF);
-        }
-    }
-    plan.PixelBytes = std::move(pixels);
+    plan.Values = picture.Pixels;
     return EncodeBitmap(plan);
 }
 
