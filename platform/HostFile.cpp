@@ -69,10 +69,6 @@ std::string RelativeToFolder(const std::string& hostPath, const std::string& fol
     return HostPathOf(relative.generic_u8string());
 }
 
-std::string RelativeToCurrentFolder(const std::string& hostPath) {
-    return RelativeToFolder(hostPath, CurrentFolder());  // "." leaves an absolute path as it is
-}
-
 std::string CurrentFolder() {
     std::error_code ec;
     const std::filesystem::path current = std::filesystem::current_path(ec);

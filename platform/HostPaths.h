@@ -22,10 +22,8 @@ ResolvedPath ResolveFormedPath(std::string_view formedPath);
 // The same, from folder (a UTF-8 host path) in place of the current folder.
 ResolvedPath ResolveFormedPathIn(const std::string& folder, std::string_view formedPath);
 
-// A host path below the current folder as relative to it, with "/" between components (as a
-// teacher reads it); any other path unchanged.
-std::string RelativeToCurrentFolder(const std::string& hostPath);
-// The same below folder (an absolute UTF-8 host path, as CurrentFolder gives it).
+// A host path below folder (an absolute UTF-8 host path, as CurrentFolder gives it) as relative
+// to it, with "/" between components (as a teacher reads it); any other path unchanged.
 std::string RelativeToFolder(const std::string& hostPath, const std::string& folder);
 // The current folder as an absolute UTF-8 host path ("." when it cannot be told): taken once, for
 // many files resolved in it.

@@ -106,7 +106,19 @@ TEST(ResolveFormedPath, SpellsFoundFoldersAsOnDisk) {
     const ResolvedPath resolved = ResolveFormedPath("Pic\\Pic 4.bmp");
     EXPECT_EQ(resolved.HostPath, dir.HostPathOf("PIC/Pic 4.bmp"));
     EXPECT_EQ(resolved.ErrorKind, FileErrorKind::NotFound);
-    EXPECT_EQ(RelativeToCurrentFolder(resolved.HostPath), "PIC/Pic 4.bmp");
+    EXPECT_EQ(RelativeToFolder(resolved.HostPath, CurrentFolder()), "PIC/Pic 4.bmp");
+}
+
+// Files are named from the set's folder as a teacher reads them; a file elsewhere keeps its whole
+// path rather than one climbing out with "..".
+TEST(RelativeToFolder, NamesFilesBelowTheFolderFromItAndOthersWhole) {
+    TempDir dir;
+    const std::string folder = dir.HostPathOf("set");
+    EXPECT_EQ(RelativeToFolder(dir.HostPathOf("set/PIC/Pic 4.bmp"), folder), "PIC/Pic 4.bmp");
+    EXPECT_EQ(RelativeToFolder(dir.HostPathOf("other/Pic 4.bmp"), folder),
+              dir.HostPathOf("other/Pic 4.bmp"));
+    EXPECT_EQ(RelativeToFolder(dir.HostPathOf("set/a.txt"), "."), dir.HostPathOf("set/a.txt"))
+        << "no current folder to name it from";
 }
 
 #ifdef _WIN32
@@ -118,7 +130,7 @@ TEST(ResolveFormedPath, AWorkingFolderEnteredInAnotherCaseStaysTheBase) {
     std::filesystem::current_path(dir.Path() / "CLASS");
     const ResolvedPath resolved = ResolveFormedPath("Pic\\Pic 4.bmp");
     EXPECT_EQ(resolved.HostError, 0);
-    EXPECT_EQ(RelativeToCurrentFolder(resolved.HostPath), "PIC/Pic 4.bmp");
+    EXPECT_EQ(RelativeToFolder(resolved.HostPath, CurrentFolder()), "PIC/Pic 4.bmp");
     ReadOnlyFile file;
     FileError error;
     ASSERT_TRUE(file.OpenHost(resolved.HostPath, error)) << error.HostPath;
