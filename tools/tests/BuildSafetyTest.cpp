@@ -571,7 +571,8 @@ class InterruptedSwap : public BuildSafety, public ::testing::WithParamInterface
 
 TEST_P(InterruptedSwap, IsReportedByCheckAndFinishedWhole) {
     ASSERT_EQ(Build("Б").status, 0);
-    ASSERT_EQ(RunCli(dir_.Path(), {"build", "g.txt", "staged"}).status, 0);
+    const auto staged = RunCli(dir_.Path(), {"build", "g.txt", "staged"});
+    ASSERT_EQ(staged.status, 0) << staged.out << staged.err;
     Interrupt(Out(), dir_.Path() / "staged", GetParam());
 
     const auto checked = RunCli(dir_.Path(), {"check", "out"});
